@@ -1,0 +1,31 @@
+// The message loop of the calling thread. Every socket notification and timer tick of the objects a thread
+// creates is delivered on that thread, one at a time, while the thread runs its loop through these functions.
+// A host that has no loop of its own drives it with them (the library exports them for that).
+//
+// A socket notification never lets an exception escape (the socket layer discards it at delivery). An
+// exception that leaves a timer tick propagates out of the running function to its caller, as it would leave
+// the window procedure of a hidden timer window.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace kr::platform {
+
+// Runs every notification that is ready now, without waiting. Returns the number run.
+std::size_t ProcessMessages();
+
+// Runs notifications as they arrive for aDuration, or until Quit is called. Returns false if Quit ended it.
+bool RunFor(std::chrono::milliseconds aDuration);
+
+// Runs notifications until aDone() holds (checked before waiting and after each notification) or aTimeout
+// passes. Returns aDone() at the end.
+bool RunUntil(const std::function<bool()>& aDone, std::chrono::milliseconds aTimeout);
+
+// Runs notifications until Quit is called on this thread.
+void RunUntilQuit();
+
+// Ends RunFor / RunUntilQuit of this thread once the current notification returns.
+void Quit();
+
+}  // namespace kr::platform
