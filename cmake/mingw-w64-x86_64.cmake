@@ -1,0 +1,24 @@
+# Cross build for Windows x64 with MinGW-w64, tested under Wine.
+# The -posix compilers: the win32 thread model has no std::mutex / std::condition_variable.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(KR_MINGW_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${KR_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${KR_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${KR_MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${KR_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Debian installs the 64-bit loader outside PATH.
+find_program(KR_WINE64 NAMES wine64 PATHS /usr/lib/wine /usr/lib/x86_64-linux-gnu/wine NO_CMAKE_FIND_ROOT_PATH)
+if(KR_WINE64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${KR_WINE64})
+endif()
+
+# Where the MinGW run-time DLLs (libstdc++, libgcc_s_seh, libwinpthread) live, for WINEPATH.
+set(KR_MINGW_RUNTIME_DIRS /usr/lib/gcc/${KR_MINGW_TRIPLE}/12-posix /usr/${KR_MINGW_TRIPLE}/lib)
