@@ -22,3 +22,17 @@ endif()
 
 # Where the MinGW run-time DLLs (libstdc++, libgcc_s_seh, libwinpthread) live, for WINEPATH.
 set(KR_MINGW_RUNTIME_DIRS /usr/lib/gcc/${KR_MINGW_TRIPLE}/12-posix /usr/${KR_MINGW_TRIPLE}/lib)
+
+# Debian's Asio is header-only and serves the target as well: offer it through a folder that holds Asio
+# alone, so that no other host header can be found in its place.
+set(KR_CROSS_INCLUDE_DIR ${CMAKE_BINARY_DIR}/cross-include)
+if(EXISTS /usr/include/asio.hpp AND NOT EXISTS ${KR_CROSS_INCLUDE_DIR}/asio.hpp)
+  file(MAKE_DIRECTORY ${KR_CROSS_INCLUDE_DIR})
+  file(CREATE_LINK /usr/include/asio ${KR_CROSS_INCLUDE_DIR}/asio SYMBOLIC)
+  file(CREATE_LINK /usr/include/asio.hpp ${KR_CROSS_INCLUDE_DIR}/asio.hpp SYMBOLIC)
+endif()
+if(EXISTS ${KR_CROSS_INCLUDE_DIR}/asio.hpp)
+  set(ASIO_INCLUDE_DIR ${KR_CROSS_INCLUDE_DIR} CACHE PATH "Asio for the target")
+  # A system folder for every target, as /usr/include is natively: our warnings are not Asio's.
+  set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${KR_CROSS_INCLUDE_DIR})
+endif()

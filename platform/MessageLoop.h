@@ -18,8 +18,8 @@ std::size_t ProcessMessages();
 // Runs notifications as they arrive for aDuration, or until Quit is called. Returns false if Quit ended it.
 bool RunFor(std::chrono::milliseconds aDuration);
 
-// Runs notifications until aDone() holds (checked before waiting and after each notification) or aTimeout
-// passes. Returns aDone() at the end.
+// Runs notifications until aDone() holds or aTimeout passes. aDone() is checked after each notification and
+// at least every few milliseconds, so it may depend on other threads. Returns aDone() at the end.
 bool RunUntil(const std::function<bool()>& aDone, std::chrono::milliseconds aTimeout);
 
 // Runs notifications until Quit is called on this thread.

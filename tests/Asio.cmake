@@ -1,18 +1,11 @@
-# kr_test_asio: standalone Asio for test peers, on both platforms. The cross build takes Debian's
-# header-only copy through a folder that holds Asio alone, so that no other host header is found.
+# kr_test_asio: standalone Asio for the tests' own peers, on both platforms (the cross build's toolchain
+# file points ASIO_INCLUDE_DIR at Debian's header-only copy).
+find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
+find_package(Threads REQUIRED)
 add_library(kr_test_asio INTERFACE)
+target_include_directories(kr_test_asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
 target_compile_definitions(kr_test_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
-if(CMAKE_CROSSCOMPILING)
-  set(kr_asio_dir ${CMAKE_BINARY_DIR}/asio-include)
-  file(MAKE_DIRECTORY ${kr_asio_dir})
-  file(CREATE_LINK /usr/include/asio ${kr_asio_dir}/asio SYMBOLIC)
-  file(CREATE_LINK /usr/include/asio.hpp ${kr_asio_dir}/asio.hpp SYMBOLIC)
-  target_include_directories(kr_test_asio SYSTEM INTERFACE ${kr_asio_dir})
-  target_compile_definitions(kr_test_asio INTERFACE _WIN32_WINNT=0x0A00)
+target_link_libraries(kr_test_asio INTERFACE Threads::Threads)
+if(WIN32)
   target_link_libraries(kr_test_asio INTERFACE ws2_32 mswsock)
-else()
-  find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
-  find_package(Threads REQUIRED)
-  target_include_directories(kr_test_asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
-  target_link_libraries(kr_test_asio INTERFACE Threads::Threads)
 endif()

@@ -1,6 +1,5 @@
 #include "transport/VxFrame.h"
 
-#include <cstring>
 
 #include "rtl/Exceptions.h"
 #include "rtl/Utf.h"
@@ -11,58 +10,45 @@ namespace {
 
 constexpr std::size_t kKeepCapacity = 1u << 20;  // a buffer emptied after a large frame gives its memory back
 
+// Where one payload lies in the bytes a receive step took out of the buffer.
 struct TFramePart {
-  std::u16string Text;  // kind, command and argument; the argument alone once dispatched
-  bool Malformed = false;
-  std::string Error;
+  std::size_t Offset;
+  std::size_t Size;
 };
 
 std::u16string BufferReadingError(std::string_view aReason) {
   return u"Error on buffer reading (" + Utf8ToUtf16(aReason) + u")";
 }
 
-TFramePart DecodePart(const std::uint8_t* aPayload, std::size_t aSize) {
-  TFramePart part;
-  if (aSize >= 3 && aPayload[0] == 0xEF && aPayload[1] == 0xBB && aPayload[2] == 0xBF) {
-    aPayload += 3, aSize -= 3;  // a byte-order mark is not part of the text
-  }
-  try {
-    Utf8ToUtf16(aPayload, aSize, part.Text);
-  } catch (const EEncodingError& e) {
-    // Raised only when this part's turn comes, so that the parts before it still go out.
-    part.Malformed = true;
-    part.Error = e.Message();
-    part.Text.clear();
-  }
-  return part;
-}
-
-// Cuts every complete frame at the front of aCache into aParts. Returns the reason of a framing failure,
-// empty when there was none. A failure empties the buffer.
+// Cuts every complete frame at the front of aCache into aParts, as offsets into the buffer's bytes (a step
+// starts with nothing consumed). Returns the reason of a framing failure, empty when there was none.
 std::string CutFrames(TVxSocketCache& aCache, std::size_t aMaxFrameSize, std::vector<TFramePart>& aParts) {
-  while (aCache.Size() >= vx::kHeaderSize) {
-    const std::uint8_t* frame = aCache.Unread();
-    if (frame[0] != vx::kIdent) {
-      aCache.Clear();
-      return "Content does not start with ident char";
-    }
+  std::size_t offset = 0;
+  const std::uint8_t* unread = aCache.Unread();
+  const std::size_t size = aCache.Size();
+  while (size - offset >= vx::kHeaderSize) {
+    const std::uint8_t* frame = unread + offset;
+    if (frame[0] != vx::kIdent) return "Content does not start with ident char";
     const std::int32_t announced = vx::GetInt32LE(frame + 1);
-    if (announced <= 0) {
-      aCache.Clear();
-      return "Invalid message size";
-    }
-    const auto size = static_cast<std::size_t>(announced);
-    if (size > aMaxFrameSize) {
-      aCache.Clear();
-      return "Frame of " + std::to_string(size) + " bytes exceeds the limit of " + std::to_string(aMaxFrameSize) +
+    if (announced <= 0) return "Invalid message size";
+    const auto length = static_cast<std::size_t>(announced);
+    if (length > aMaxFrameSize) {
+      return "Frame of " + std::to_string(length) + " bytes exceeds the limit of " + std::to_string(aMaxFrameSize) +
              " bytes";
     }
-    if (aCache.Size() - vx::kHeaderSize < size) break;  // the rest arrives with a later step
-    aParts.push_back(DecodePart(frame + vx::kHeaderSize, size));
-    aCache.Consume(vx::kHeaderSize + size);
+    if (size - offset - vx::kHeaderSize < length) break;  // the rest arrives with a later step
+    aParts.push_back({offset + vx::kHeaderSize, length});
+    offset += vx::kHeaderSize + length;
   }
-  aCache.Compact();
+  aCache.Consume(offset);
   return {};
+}
+
+// Decodes one payload into aText (reused between parts); the byte-order mark is not part of the text.
+void DecodePart(const std::uint8_t* aPayload, std::size_t aSize, std::u16string& aText) {
+  if (aSize >= 3 && aPayload[0] == 0xEF && aPayload[1] == 0xBB && aPayload[2] == 0xBF) aPayload += 3, aSize -= 3;
+  aText.clear();
+  Utf8ToUtf16(aPayload, aSize, aText);
 }
 
 }  // namespace
@@ -99,21 +85,25 @@ void TVxSocketCache::Commit(std::size_t aFilled, std::size_t aReserved) {
   FData.resize(FData.size() - (aReserved - aFilled));
 }
 
-void TVxSocketCache::Compact() {
-  if (FStart == 0) return;
-  if (FStart == FData.size()) {
-    Clear();
-    return;
-  }
-  std::memmove(FData.data(), FData.data() + FStart, FData.size() - FStart);
-  FData.resize(FData.size() - FStart);
+std::vector<std::uint8_t> TVxSocketCache::TakeAll() {
+  std::vector<std::uint8_t> taken = std::move(FData);
+  FData = {};
   FStart = 0;
+  return taken;
+}
+
+std::vector<std::uint8_t> TVxSocketCache::TakeConsumed() {
+  std::vector<std::uint8_t> taken = std::move(FData);
+  FData.assign(taken.begin() + static_cast<std::ptrdiff_t>(FStart), taken.end());
+  FStart = 0;
+  return taken;
 }
 
 void ReceiveFrames(TVxSocketCache& aCache, TVxByteSource& aSource, std::size_t aMaxFrameSize,
                    const TVxFailureReport& aOnFailure, const TVxCommandReceiver& aOnInternal,
                    const TVxCommandReceiver& aOnData) {
   std::vector<TFramePart> parts;
+  std::vector<std::uint8_t> arrived;  // the cut frames' bytes, out of the buffer's way during dispatch
   {
     std::lock_guard<std::recursive_mutex> lock(aCache.Single);
     const std::size_t pending = aSource.Pending();
@@ -121,16 +111,22 @@ void ReceiveFrames(TVxSocketCache& aCache, TVxByteSource& aSource, std::size_t a
     std::uint8_t* tail = aCache.Reserve(pending);
     aCache.Commit(aSource.Read(tail, pending), pending);
     const std::string failure = CutFrames(aCache, aMaxFrameSize, parts);
+    // A framing failure drops everything not cut yet; the frames cut before it still go out.
+    if (!failure.empty()) {
+      arrived = aCache.TakeAll();
+    } else if (!parts.empty()) {
+      arrived = aCache.TakeConsumed();
+    }
     if (!failure.empty() && aOnFailure) aOnFailure(BufferReadingError(failure));
   }
-  for (TFramePart& part : parts) {
-    if (part.Malformed) throw EEncodingError(part.Error);
-    if (part.Text.size() < 2) {
+  std::u16string text;
+  for (const TFramePart& part : parts) {
+    DecodePart(arrived.data() + part.Offset, part.Size, text);  // malformed UTF-8 raises here, at its turn
+    if (text.size() < 2) {
       if (aOnFailure) aOnFailure(BufferReadingError("Invalid size of message part"));
       continue;
     }
-    const char16_t kind = part.Text[0];
-    const char16_t cmd = part.Text[1];
+    const char16_t kind = text[0];
     const TVxCommandReceiver* receiver = kind == vx::kInternalKind ? &aOnInternal
                                          : kind == vx::kDataKind   ? &aOnData
                                                                    : nullptr;
@@ -138,8 +134,7 @@ void ReceiveFrames(TVxSocketCache& aCache, TVxByteSource& aSource, std::size_t a
       if (aOnFailure) aOnFailure(BufferReadingError("Invalid internal command"));
       continue;
     }
-    part.Text.erase(0, 2);
-    if (*receiver) (*receiver)(cmd, part.Text);
+    if (*receiver) (*receiver)(text[1], std::u16string(text, 2));
   }
 }
 

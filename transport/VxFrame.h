@@ -37,8 +37,12 @@ class TVxSocketCache {
   void Commit(std::size_t aFilled, std::size_t aReserved);
   // Marks aCount bytes at the front as cut.
   void Consume(std::size_t aCount) { FStart += aCount; }
-  // Moves what is left to the front, once per receive step, so cutting K frames costs no K copies.
-  void Compact();
+  // Hands over the whole byte store, the cut bytes at its front, and keeps only the uncut rest (less than one
+  // frame). Once per receive step: cutting K frames copies nothing K times, and the cut bytes stay valid
+  // while a nested step refills the buffer.
+  std::vector<std::uint8_t> TakeConsumed();
+  // Hands over every byte and leaves the buffer empty.
+  std::vector<std::uint8_t> TakeAll();
 
  private:
   std::vector<std::uint8_t> FData;

@@ -15,6 +15,8 @@ std::shared_ptr<TLoop> CurrentLoop() {
 
 namespace {
 
+constexpr std::chrono::milliseconds kConditionSlice{5};
+
 asio::io_context& Ready(posix::TLoop& aLoop) {
   if (aLoop.Context.stopped()) aLoop.Context.restart();
   return aLoop.Context;
@@ -43,8 +45,10 @@ bool RunUntil(const std::function<bool()>& aDone, std::chrono::milliseconds aTim
   auto loop = posix::CurrentLoop();
   const auto deadline = std::chrono::steady_clock::now() + aTimeout;
   while (!aDone()) {
-    if (std::chrono::steady_clock::now() >= deadline) return aDone();
-    Ready(*loop).run_one_until(deadline);
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return aDone();
+    // Wake at least every slice: the condition may depend on another thread.
+    Ready(*loop).run_one_until(std::min(deadline, now + kConditionSlice));
   }
   return true;
 }

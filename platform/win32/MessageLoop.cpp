@@ -22,6 +22,8 @@ TThreadLoop& ThisLoop() {
   return loop;
 }
 
+constexpr std::chrono::milliseconds kConditionSlice{5};
+
 enum class TPump { Empty, Dispatched, QuitMessage };
 
 TPump DispatchOne() {
@@ -96,9 +98,11 @@ bool RunFor(std::chrono::milliseconds aDuration) {
 bool RunUntil(const std::function<bool()>& aDone, std::chrono::milliseconds aTimeout) {
   const auto deadline = std::chrono::steady_clock::now() + aTimeout;
   while (!aDone()) {
-    if (std::chrono::steady_clock::now() >= deadline) return aDone();
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return aDone();
     switch (DispatchOne()) {
-      case TPump::Empty: WaitForMessage(deadline); break;
+      // Wake at least every slice: the condition may depend on another thread.
+      case TPump::Empty: WaitForMessage(std::min(deadline, now + kConditionSlice)); break;
       case TPump::Dispatched: break;
       case TPump::QuitMessage: return aDone();
     }

@@ -19,7 +19,7 @@ TEST(System, NamesTheMachineAndTheUser) {
 
 TEST(System, TheModuleOfCodeInThisProgramIsTheExecutable) {
   const std::u16string exe = ExecutablePath();
-  EXPECT_NE(exe.find(u"kr_platform_tests"), std::u16string::npos);
+  EXPECT_NE(exe.find(u"kr_test_platform"), std::u16string::npos);
   // The tests link the platform statically: its code lives in the executable.
   EXPECT_EQ(ModuleFileName(reinterpret_cast<const void*>(&ExecutablePath)), exe);
 }

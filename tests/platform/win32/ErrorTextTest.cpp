@@ -4,7 +4,7 @@
 #include "platform/System.h"
 #include "platform/win32/Win32.h"
 #include "rtl/Utf.h"
-#include "tests/platform/Emulation.h"
+#include "tests/support/Platform.h"
 
 namespace kr::test {
 namespace {

@@ -1,8 +1,11 @@
-#include "tests/platform/Emulation.h"
+#include "tests/support/Platform.h"
 
 #include "platform/win32/Win32.h"
 
 namespace kr::test {
+
+int ConnectionRefusedCode() { return WSAECONNREFUSED; }
+int ConnectionResetCode() { return WSAECONNRESET; }
 
 bool RunningUnderWine() {
   const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");

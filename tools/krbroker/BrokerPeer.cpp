@@ -1,0 +1,287 @@
+#include "tools/krbroker/BrokerPeer.h"
+
+#ifndef ASIO_STANDALONE
+#define ASIO_STANDALONE
+#endif
+#include <asio.hpp>
+
+#include <atomic>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "rtl/Exceptions.h"
+#include "rtl/Utf.h"
+#include "transport/VxFrame.h"
+
+namespace kr::broker {
+
+using asio::ip::tcp;
+
+namespace {
+
+// Hands one received chunk to the receive step.
+class TChunkSource final : public TVxByteSource {
+ public:
+  TChunkSource(const std::uint8_t* aData, std::size_t aSize) : FData(aData), FSize(aSize) {}
+  std::size_t Pending() override { return FSize; }
+  std::size_t Read(std::uint8_t* aBuffer, std::size_t aCount) override {
+    const std::size_t n = std::min(aCount, FSize);
+    std::copy_n(FData, n, aBuffer);
+    FData += n, FSize -= n;
+    return n;
+  }
+
+ private:
+  const std::uint8_t* FData;
+  std::size_t FSize;
+};
+
+}  // namespace
+
+struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
+  struct TConnection {
+    explicit TConnection(asio::io_context& aContext) : Socket(aContext) {}
+    tcp::socket Socket;
+    TVxSocketCache Cache;
+    std::array<std::uint8_t, 64 * 1024> Chunk{};
+    std::deque<std::vector<std::uint8_t>> Outbox;
+    std::atomic<bool> Open{true};
+  };
+
+  explicit Impl(TPeerOptions aOptions) : Options(std::move(aOptions)) {}
+
+  TPeerOptions Options;
+  std::unique_ptr<asio::io_context> Context;
+  std::unique_ptr<tcp::acceptor> Acceptor;
+  std::thread Thread;
+  std::uint16_t Port = 0;
+
+  // Shared with the callers' threads.
+  mutable std::mutex Lock;
+  std::vector<std::shared_ptr<TConnection>> Connections;
+  std::vector<std::vector<std::uint8_t>> Bytes;
+  std::vector<TPeerFrame> Frames;
+  std::vector<std::u16string> Failures;
+
+  // Runs aWork on the server's thread and waits for it.
+  template <class F>
+  void OnServer(F&& aWork) {
+    if (!Context) return;
+    std::promise<void> done;
+    asio::post(*Context, [&] {
+      try {
+        aWork();
+        done.set_value();
+      } catch (...) {
+        done.set_exception(std::current_exception());
+      }
+    });
+    done.get_future().get();
+  }
+
+  std::shared_ptr<TConnection> Connection(std::size_t aIndex) {
+    std::lock_guard<std::mutex> lock(Lock);
+    if (aIndex >= Connections.size() || !Connections[aIndex]) throw Exception("No connection " + std::to_string(aIndex));
+    return Connections[aIndex];
+  }
+
+  void Accept() {
+    auto connection = std::make_shared<TConnection>(*Context);
+    Acceptor->async_accept(connection->Socket, [self = shared_from_this(), connection](const asio::error_code& aError) {
+      if (aError) return;  // the listener was closed
+      std::size_t index;
+      {
+        std::lock_guard<std::mutex> lock(self->Lock);
+        index = self->Connections.size();
+        self->Connections.push_back(connection);
+        self->Bytes.emplace_back();
+      }
+      self->Read(index, connection);
+      self->Accept();
+    });
+  }
+
+  void Read(std::size_t aIndex, const std::shared_ptr<TConnection>& aConnection) {
+    aConnection->Socket.async_read_some(
+        asio::buffer(aConnection->Chunk),
+        [self = shared_from_this(), aIndex, aConnection](const asio::error_code& aError, std::size_t aSize) {
+          if (aError) {
+            self->CloseConnection(*aConnection, false);
+            return;
+          }
+          self->Received(aIndex, *aConnection, aSize);
+          if (aConnection->Open) self->Read(aIndex, aConnection);
+        });
+  }
+
+  void Received(std::size_t aIndex, TConnection& aConnection, std::size_t aSize) {
+    {
+      std::lock_guard<std::mutex> lock(Lock);
+      Bytes[aIndex].insert(Bytes[aIndex].end(), aConnection.Chunk.begin(), aConnection.Chunk.begin() + static_cast<std::ptrdiff_t>(aSize));
+    }
+    bool failed = false;
+    auto fail = [&](const std::u16string& aReason) {
+      std::lock_guard<std::mutex> lock(Lock);
+      Failures.push_back(aReason);
+      failed = true;
+    };
+    auto record = [&](bool aInternal, char16_t aCmd, const std::u16string& aA) {
+      std::lock_guard<std::mutex> lock(Lock);
+      Frames.push_back({aIndex, aInternal, aCmd, aA});
+    };
+    TChunkSource source(aConnection.Chunk.data(), aSize);
+    try {
+      ReceiveFrames(
+          aConnection.Cache, source, Options.MaxFrameSize, fail,
+          [&](char16_t aCmd, const std::u16string& aA) {
+            record(true, aCmd, aA);
+            if (aCmd == vx::kLoginRequest) {
+              bool accept;
+              std::u16string answer;
+              {
+                std::lock_guard<std::mutex> lock(Lock);
+                accept = Options.AcceptLogin;
+                answer = Options.LoginAnswer;
+              }
+              Write(aConnection, BuildFrame(accept ? vx::kLoginAccepted : vx::kLoginRefused, answer, true));
+            }
+          },
+          [&](char16_t aCmd, const std::u16string& aA) { record(false, aCmd, aA); });
+    } catch (const std::exception& e) {
+      fail(Utf8ToUtf16(e.what()));
+    }
+    if (failed) CloseConnection(aConnection, false);  // a client that sends bad frames is dropped
+  }
+
+  void Write(TConnection& aConnection, std::vector<std::uint8_t> aFrame) {
+    if (!aConnection.Open) return;
+    aConnection.Outbox.push_back(std::move(aFrame));
+    if (aConnection.Outbox.size() == 1) WriteFront(aConnection);
+  }
+
+  void WriteFront(TConnection& aConnection) {
+    asio::async_write(aConnection.Socket, asio::buffer(aConnection.Outbox.front()),
+                      [self = shared_from_this(), &aConnection](const asio::error_code& aError, std::size_t) {
+                        if (aError || !aConnection.Open) return;
+                        aConnection.Outbox.pop_front();
+                        if (!aConnection.Outbox.empty()) self->WriteFront(aConnection);
+                      });
+  }
+
+  void CloseConnection(TConnection& aConnection, bool aReset) {
+    if (!aConnection.Open) return;
+    aConnection.Open = false;
+    asio::error_code ignored;
+    if (aReset) aConnection.Socket.set_option(asio::socket_base::linger(true, 0), ignored);
+    aConnection.Socket.close(ignored);
+    aConnection.Outbox.clear();
+  }
+};
+
+TBrokerPeer::TBrokerPeer(TPeerOptions aOptions) : FImpl(std::make_shared<Impl>(std::move(aOptions))) {}
+
+TBrokerPeer::~TBrokerPeer() { Stop(); }
+
+std::uint16_t TBrokerPeer::Start(std::uint16_t aPort) {
+  Stop();
+  auto& impl = *FImpl;
+  impl.Context = std::make_unique<asio::io_context>();
+  impl.Acceptor = std::make_unique<tcp::acceptor>(*impl.Context);
+  const tcp::endpoint endpoint(asio::ip::make_address(impl.Options.Address), aPort);
+  impl.Acceptor->open(endpoint.protocol());
+  impl.Acceptor->set_option(asio::socket_base::reuse_address(true));
+  impl.Acceptor->bind(endpoint);
+  impl.Acceptor->listen();
+  impl.Port = impl.Acceptor->local_endpoint().port();
+  impl.Accept();
+  impl.Thread = std::thread([context = impl.Context.get()] {
+    auto work = asio::make_work_guard(*context);
+    context->run();
+  });
+  return impl.Port;
+}
+
+void TBrokerPeer::Stop() {
+  auto& impl = *FImpl;
+  if (!impl.Context) return;
+  impl.OnServer([&] {
+    asio::error_code ignored;
+    impl.Acceptor->close(ignored);
+    std::lock_guard<std::mutex> lock(impl.Lock);
+    for (auto& connection : impl.Connections) {
+      if (connection) impl.CloseConnection(*connection, false);
+    }
+  });
+  impl.Context->stop();
+  impl.Thread.join();
+  // Pending handlers hold the connections; they go with the context.
+  impl.Acceptor.reset();
+  {
+    std::lock_guard<std::mutex> lock(impl.Lock);
+    for (auto& connection : impl.Connections) connection.reset();
+  }
+  impl.Context.reset();
+}
+
+std::uint16_t TBrokerPeer::Port() const { return FImpl->Port; }
+
+void TBrokerPeer::SetAcceptLogin(bool aAccept, std::u16string aAnswer) {
+  std::lock_guard<std::mutex> lock(FImpl->Lock);
+  FImpl->Options.AcceptLogin = aAccept;
+  FImpl->Options.LoginAnswer = std::move(aAnswer);
+}
+
+std::size_t TBrokerPeer::AcceptedCount() const {
+  std::lock_guard<std::mutex> lock(FImpl->Lock);
+  return FImpl->Connections.size();
+}
+
+std::size_t TBrokerPeer::OpenCount() const {
+  std::lock_guard<std::mutex> lock(FImpl->Lock);
+  std::size_t n = 0;
+  for (const auto& connection : FImpl->Connections) n += connection && connection->Open ? 1 : 0;
+  return n;
+}
+
+void TBrokerPeer::Send(std::size_t aConnection, char16_t aCmd, const std::u16string& aA, bool aInternal) {
+  SendRaw(aConnection, BuildFrame(aCmd, aA, aInternal));
+}
+
+void TBrokerPeer::SendRaw(std::size_t aConnection, std::vector<std::uint8_t> aBytes) {
+  auto connection = FImpl->Connection(aConnection);
+  FImpl->OnServer([&] { FImpl->Write(*connection, std::move(aBytes)); });
+}
+
+void TBrokerPeer::Close(std::size_t aConnection) {
+  auto connection = FImpl->Connection(aConnection);
+  FImpl->OnServer([&] { FImpl->CloseConnection(*connection, false); });
+}
+
+void TBrokerPeer::Reset(std::size_t aConnection) {
+  auto connection = FImpl->Connection(aConnection);
+  FImpl->OnServer([&] { FImpl->CloseConnection(*connection, true); });
+}
+
+std::vector<TPeerFrame> TBrokerPeer::Frames() const {
+  std::lock_guard<std::mutex> lock(FImpl->Lock);
+  return FImpl->Frames;
+}
+
+std::size_t TBrokerPeer::FrameCount() const {
+  std::lock_guard<std::mutex> lock(FImpl->Lock);
+  return FImpl->Frames.size();
+}
+
+std::vector<std::uint8_t> TBrokerPeer::Received(std::size_t aConnection) const {
+  std::lock_guard<std::mutex> lock(FImpl->Lock);
+  return aConnection < FImpl->Bytes.size() ? FImpl->Bytes[aConnection] : std::vector<std::uint8_t>{};
+}
+
+std::vector<std::u16string> TBrokerPeer::Failures() const {
+  std::lock_guard<std::mutex> lock(FImpl->Lock);
+  return FImpl->Failures;
+}
+
+}  // namespace kr::broker
