@@ -19,27 +19,6 @@ namespace kr::broker {
 
 using asio::ip::tcp;
 
-namespace {
-
-// Hands one received chunk to the receive step.
-class TChunkSource final : public TVxByteSource {
- public:
-  TChunkSource(const std::uint8_t* aData, std::size_t aSize) : FData(aData), FSize(aSize) {}
-  std::size_t Pending() override { return FSize; }
-  std::size_t Read(std::uint8_t* aBuffer, std::size_t aCount) override {
-    const std::size_t n = std::min(aCount, FSize);
-    std::copy_n(FData, n, aBuffer);
-    FData += n, FSize -= n;
-    return n;
-  }
-
- private:
-  const std::uint8_t* FData;
-  std::size_t FSize;
-};
-
-}  // namespace
-
 struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
   struct TConnection {
     explicit TConnection(asio::io_context& aContext) : Socket(aContext) {}
@@ -131,7 +110,7 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
       std::lock_guard<std::mutex> lock(Lock);
       Frames.push_back({aIndex, aInternal, aCmd, aA});
     };
-    TChunkSource source(aConnection.Chunk.data(), aSize);
+    TVxMemorySource source(aConnection.Chunk.data(), aSize);
     try {
       ReceiveFrames(
           aConnection.Cache, source, Options.MaxFrameSize, fail,
