@@ -42,8 +42,10 @@ void TSMBios::AcquireFromWMI(const std::u16string& RemoteMachine, const std::u16
   if (table.Data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     throw ERangeError("The SMBIOS table of " + std::to_string(table.Data.size()) +
                       " bytes is larger than the 2147483647 bytes supported");
-  FDataString.reserve(FDataString.size() + table.Data.size());
-  for (std::uint8_t b : table.Data) FDataString.push_back(b >= 32 && b <= 126 ? static_cast<char>(b) : '.');
+  const std::size_t base = FDataString.size();
+  FDataString.resize(base + table.Data.size());
+  std::transform(table.Data.begin(), table.Data.end(), FDataString.begin() + static_cast<std::ptrdiff_t>(base),
+                 [](std::uint8_t b) { return b >= 32 && b <= 126 ? static_cast<char>(b) : '.'; });
   TRawSMBIOSData versions;
   versions.SMBIOSMajorVersion = table.SMBIOSMajorVersion;
   versions.SMBIOSMinorVersion = table.SMBIOSMinorVersion;
