@@ -71,10 +71,6 @@ void TSMBios::BuildListAndReaders() {
   FReadersOnPreviousTable = false;
 }
 
-std::int32_t TSMBios::CountStructures() const {
-  return static_cast<std::int32_t>(WalkStructures(FTable, true).size());
-}
-
 std::vector<TSMBiosTableEntry> TSMBios::BuildStructureList() const { return WalkStructures(FTable, true); }
 
 TSMBiosStructure TSMBios::StructureAt(std::int32_t aOffset) const {

@@ -122,7 +122,6 @@ class TSMBios {
  private:
   void AcquireFromWMI(const std::u16string& RemoteMachine, const std::u16string& UserName,
                       const std::u16string& Password);
-  std::int32_t CountStructures() const;
   std::vector<TSMBiosTableEntry> BuildStructureList() const;
   void BuildReaders();
   void FreeReaders();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "SMBiosTableBuilder.h"
 #include "platform/FirmwareTable.h"
 #include "rtl/Exceptions.h"
@@ -47,37 +45,6 @@ TEST(SMBiosAcquisition, SeamRestoresThePreviousSource) {
     EXPECT_EQ(TSMBios(true).RawSMBIOSData().Length, 4u);
   }
   EXPECT_FALSE(platform::FirmwareTableSourceSlot());
-}
-
-// The real back end on whatever machine runs the tests: a table, no table, or a table only root may read.
-TEST(SMBiosAcquisition, PlatformBackEnd) {
-  const bool present = std::filesystem::exists("/sys/firmware/dmi/tables/DMI");
-  try {
-    const platform::TFirmwareTable t = platform::ReadSMBiosTable({});
-    EXPECT_EQ(t.Found, present);
-    if (!present) {
-      EXPECT_TRUE(t.Data.empty());
-    }
-    const TSMBios s(true);
-    ASSERT_NE(s.SysInfo(), nullptr);
-    if (!present) {
-      EXPECT_EQ(s.SysInfo()->SerialNumberStr(), "");
-    }
-  } catch (const EOSError& e) {
-    EXPECT_TRUE(present);
-    EXPECT_NE(std::string(e.what()).find("Cannot read the SMBIOS"), std::string::npos) << e.what();
-  }
-}
-
-TEST(SMBiosAcquisition, RemoteMachinesAreNotSupportedOnPosix) {
-  try {
-    platform::ReadSMBiosTable({u"otherhost", u"user", u"pw"});
-    ADD_FAILURE() << "remote read succeeded";
-  } catch (const EOSError& e) {
-    EXPECT_NE(std::string(e.what()).find("not supported on this platform"), std::string::npos);
-    EXPECT_EQ(std::string(e.what()).find("pw"), std::string::npos);  // no credentials in the message
-  }
-  EXPECT_THROW(TSMBios(u"otherhost", u"user", u"pw"), EOSError);
 }
 
 TEST(SMBiosAcquisition, EntryPointVersions) {

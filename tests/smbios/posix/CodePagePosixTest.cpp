@@ -1,3 +1,4 @@
+// On POSIX the "ANSI code page" is UTF-8 with a byte-by-byte Windows-1252 fallback.
 #include <gtest/gtest.h>
 
 #include "platform/CodePage.h"
