@@ -31,6 +31,24 @@ if(EXISTS /usr/include/asio.hpp AND NOT EXISTS ${KR_CROSS_INCLUDE_DIR}/asio.hpp)
   file(CREATE_LINK /usr/include/asio ${KR_CROSS_INCLUDE_DIR}/asio SYMBOLIC)
   file(CREATE_LINK /usr/include/asio.hpp ${KR_CROSS_INCLUDE_DIR}/asio.hpp SYMBOLIC)
 endif()
+# nlohmann/json likewise, header-only and found by find_package through a package file of our own: Debian's
+# would put all of /usr/include on the target's include path.
+if(EXISTS /usr/include/nlohmann/json.hpp AND NOT EXISTS ${KR_CROSS_INCLUDE_DIR}/nlohmann)
+  file(MAKE_DIRECTORY ${KR_CROSS_INCLUDE_DIR})
+  file(CREATE_LINK /usr/include/nlohmann ${KR_CROSS_INCLUDE_DIR}/nlohmann SYMBOLIC)
+endif()
+if(EXISTS ${KR_CROSS_INCLUDE_DIR}/nlohmann/json.hpp)
+  set(kr_json_package_dir ${CMAKE_BINARY_DIR}/cross-packages/nlohmann_json)
+  # The version check is Debian's own (no architecture in it).
+  file(WRITE ${kr_json_package_dir}/nlohmann_jsonConfigVersion.cmake
+    "include(/usr/share/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake)\n")
+  file(WRITE ${kr_json_package_dir}/nlohmann_jsonConfig.cmake
+    "if(NOT TARGET nlohmann_json::nlohmann_json)\n"
+    "  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
+    "  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${KR_CROSS_INCLUDE_DIR})\n"
+    "endif()\n")
+  set(nlohmann_json_DIR ${kr_json_package_dir} CACHE PATH "nlohmann/json for the target" FORCE)
+endif()
 if(EXISTS ${KR_CROSS_INCLUDE_DIR}/asio.hpp)
   set(ASIO_INCLUDE_DIR ${KR_CROSS_INCLUDE_DIR} CACHE PATH "Asio for the target")
   # A system folder for every target, as /usr/include is natively: our warnings are not Asio's.

@@ -2,7 +2,8 @@
 //
 // POSIX: the code page is UTF-8. A byte that does not start a valid UTF-8 sequence is read on its own as a
 // Windows-1252 character, so that no byte is lost and firmware texts written in 1252 still read sensibly.
-// Win32: CP_ACP.
+// Win32: CP_ACP; what it cannot hold becomes the system's default character. Texts of 2 GiB or more are
+// beyond the system's calls and raise ERangeError there.
 #pragma once
 
 #include <string>
@@ -10,10 +11,11 @@
 
 namespace kr::platform {
 
-// Never fails: every byte becomes a character.
+// Never fails (but for the size limit above): every byte becomes a character.
 std::u16string AnsiToUtf16(std::string_view aText);
 
-// Never fails: a character the code page cannot hold (on POSIX only an unpaired surrogate) is replaced.
+// Never fails (but for the size limit above): a character the code page cannot hold (on POSIX only an
+// unpaired surrogate) is replaced.
 std::string Utf16ToAnsi(std::u16string_view aText);
 
 }  // namespace kr::platform

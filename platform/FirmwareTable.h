@@ -2,7 +2,10 @@
 //
 // POSIX back end: /sys/firmware/dmi/tables/DMI, versions from /sys/firmware/dmi/tables/smbios_entry_point.
 // Win32 back end: WMI, the first instance of root\WMI:MSSmBios_RawSMBiosTables (Size, DmiRevision,
-// SMBIOSMajorVersion, SMBIOSMinorVersion, SMBiosData), local or on a remote computer.
+// SMBIOSMajorVersion, SMBIOSMinorVersion, SMBiosData), local or on a remote computer, by late-bound
+// automation. COM is initialised (a single-threaded apartment) on the thread that loads the module and
+// released when it unloads; a caller on another thread initialises COM there itself, or the read fails with
+// EOSError CO_E_NOTINITIALIZED.
 #pragma once
 
 #include <cstddef>

@@ -12,6 +12,8 @@ set(KR_EMULATOR_ENVIRONMENT
   "WINEPREFIX=${KR_WINEPREFIX}"
   "WINEPATH=${kr_winepath}"
   "WINEDEBUG=-all"
+  # A fixed locale: the ANSI code page (1252) and the system's texts (English) do not follow the caller's.
+  "LC_ALL=C"
   "WINEDLLOVERRIDES=mscoree,mshtml=")
 
 add_test(NAME wine_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)

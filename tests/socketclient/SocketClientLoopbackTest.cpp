@@ -5,6 +5,7 @@
 #include "platform/System.h"
 #include "socketclient/uMsgConst.h"
 #include "tests/socketclient/StatusLog.h"
+#include "tests/support/Platform.h"
 #include "tools/krbroker/BrokerPeer.h"
 
 namespace kr::test {
@@ -116,7 +117,7 @@ TEST_F(SocketClientLoopback, FailedAttemptShowsTheErrorAndTheNextAttemptSucceeds
   Log.Lines.clear();
   Peer.Stop();
   ASSERT_TRUE(Until([&] { return Log.Lines.size() >= 7; }));
-  const int refused = 111;  // ECONNREFUSED on a closed loopback port
+  const int refused = test::ConnectionRefusedCode();  // on a closed loopback port
   EXPECT_EQ(Log.Lines, (TLines{"Disconnected", "update 0 0", "Connection lost!", "update 0 0",
                                "Reconnecting... (Attempt 1)", "update 0 0",
                                "ERROR: " + Utf16ToUtf8(platform::ErrorText(refused))}));

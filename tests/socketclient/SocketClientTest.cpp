@@ -8,6 +8,7 @@
 #include "socketclient/uAppUtils.h"
 #include "socketclient/uMsgConst.h"
 #include "tests/socketclient/StatusLog.h"
+#include "tests/support/Platform.h"
 #include "tests/support/ScriptedSocket.h"
 #include "tests/transport/FrameBytes.h"
 
@@ -28,7 +29,7 @@ TEST(SocketClientIdentity, NewClientHasAFreshGuidAndTheProcessFacts) {
   EXPECT_EQ(a.ClientUserName(), u"");
   EXPECT_EQ(a.ClientName(), platform::UserName());
   EXPECT_EQ(a.ClientHost(), platform::ComputerName());
-  EXPECT_EQ(a.ClientApp(), u"kr_test_socketclient");
+  EXPECT_EQ(a.ClientApp(), u"kr_test_socketclient" + std::u16string(test::ExecutableSuffix()));
   EXPECT_FALSE(a.IsConnected());
   EXPECT_TRUE(a.Users().empty());
 

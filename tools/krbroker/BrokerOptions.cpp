@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 
 #include "rtl/Exceptions.h"
 #include "rtl/Utf.h"
@@ -102,8 +103,14 @@ std::string LogStamp() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  // std::localtime, not the POSIX-only localtime_r: the broker also builds for Windows. Its one static record
+  // is shared, hence the lock.
+  static std::mutex guard;
   std::tm local{};
-  localtime_r(&seconds, &local);
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    if (const std::tm* p = std::localtime(&seconds)) local = *p;
+  }
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   char out[40];

@@ -12,4 +12,6 @@ bool RunningUnderWine() {
   return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
+const char16_t* ExecutableSuffix() { return u".exe"; }
+
 }  // namespace kr::test
