@@ -1,0 +1,31 @@
+// Line lists of text, as the run-time's string lists read and write them: lines cut at CR LF, lone CR or
+// lone LF, and "name=value" lines looked up by name. The envelope and directory texts are built on these.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kr {
+
+// Cuts aText into lines. A line ends at a CR LF pair, at a lone CR or at a lone LF; a break at the very end
+// starts no further line, two breaks in a row give an empty line, and the empty text has no line at all.
+// The views point into aText.
+std::vector<std::u16string_view> SplitLines(std::u16string_view aText);
+
+// Every occurrence of aFrom (not empty) replaced by aTo, scanning left to right without overlap.
+std::u16string ReplaceAll(std::u16string_view aText, std::u16string_view aFrom, std::u16string_view aTo);
+
+// Equal when they differ at most in the letter case of the ASCII letters A to Z.
+bool SameTextAscii(std::u16string_view aLeft, std::u16string_view aRight) noexcept;
+
+// For each of aNames, the value of the first line whose name (the text before its first "=") equals it,
+// letter case aside: everything after that "=" up to the end of the line, nothing trimmed. aValues[i] gets
+// the value for aNames[i], the empty text when no line has that name. Lines without "=" are skipped.
+// REQUIRES: aValues.size() == aNames.size().
+void ReadNameValues(const std::vector<std::u16string_view>& aLines, std::span<const std::u16string_view> aNames,
+                    std::span<std::u16string> aValues);
+
+}  // namespace kr
