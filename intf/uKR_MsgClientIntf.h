@@ -17,9 +17,11 @@
 #include <string>
 #include <utility>
 
-namespace kr {
+// The directory entry that GetClient / GetService hand out. Reading its fields needs only the header; a host
+// that calls its methods also compiles socketclient/uMsgClientInfo.cpp.
+#include "socketclient/uMsgClientInfo.h"
 
-class TMsgClientInfo;
+namespace kr {
 
 // ---- GUIDs ------------------------------------------------------------------------------------------------
 
