@@ -3,6 +3,7 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace kr::test {
 
@@ -41,7 +42,9 @@ TLoadedClient::~TLoadedClient() {
   FClient.Clear();
   std::error_code ec;
   std::filesystem::remove_all(FRoot, ec);
-  static_cast<void>(FLibrary.release());
+  // Reachable to the end, so that nothing unloads a copy whose client may still hold listeners.
+  static auto* const kept = new std::vector<std::unique_ptr<platform::TDynamicLibrary>>;
+  kept->push_back(std::move(FLibrary));
 }
 
 IKR_MsgClient& TLoadedClient::Client() {
