@@ -5,6 +5,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/CodePage.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NameValue.h"
 #include "rtl/StrToInt.h"
@@ -13,41 +14,6 @@
 namespace kr {
 
 namespace {
-
-// Windows-1252 at 0x80-0x9F; the five codes it leaves undefined read as the C1 controls, as the system does.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-// The length of the valid UTF-8 sequence at aText[i], or 0 when none starts there.
-std::size_t Utf8SequenceAt(std::string_view aText, std::size_t i, char32_t& aCode) {
-  const auto b0 = static_cast<unsigned char>(aText[i]);
-  std::size_t len;
-  char32_t code;
-  char32_t min;
-  if (b0 < 0x80) {
-    aCode = b0;
-    return 1;
-  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2, code = b0 & 0x1F, min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3, code = b0 & 0x0F, min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4, code = b0 & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + len > aText.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(aText[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (b & 0x3F);
-  }
-  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  aCode = code;
-  return len;
-}
 
 std::u16string Utf16Units(std::string_view aBytes, bool aBigEndian) {
   if (aBytes.size() % 2 != 0) throw EEncodingError("Configuration file: UTF-16 text with an odd number of bytes");
@@ -72,29 +38,10 @@ std::u16string ConfigFileName(std::u16string_view aModuleFileName) {
   return result + u".cfg";
 }
 
-// On POSIX the ANSI code page is UTF-8; bytes that are not valid UTF-8 read one by one as Windows-1252.
-std::u16string AnsiToText(std::string_view aBytes) {
-  std::u16string out;
-  out.reserve(aBytes.size());
-  for (std::size_t i = 0; i < aBytes.size();) {
-    char32_t code = 0;
-    if (const std::size_t len = Utf8SequenceAt(aBytes, i, code)) {
-      if (code >= 0x10000) {
-        out.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-      } else {
-        out.push_back(static_cast<char16_t>(code));
-      }
-      i += len;
-    } else {
-      const auto b = static_cast<unsigned char>(aBytes[i++]);
-      out.push_back(b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : char16_t{b});
-    }
-  }
-  return out;
-}
+// The system's ANSI code page (platform/CodePage.h).
+std::u16string AnsiToText(std::string_view aBytes) { return platform::AnsiToUtf16(aBytes); }
 
-std::string TextToAnsi(std::u16string_view aText) { return Utf16ToUtf8(aText); }
+std::string TextToAnsi(std::u16string_view aText) { return platform::Utf16ToAnsi(aText); }
 
 std::u16string DecodeConfigText(std::string_view aBytes) {
   if (StartsWith(aBytes, "\xEF\xBB\xBF")) {

@@ -1,10 +1,12 @@
 #include "client/uKR_MsgClient.h"
 
 #include "client/uClientConfig.h"
+#include "platform/CodePage.h"
 #include "platform/System.h"
 #include "rtl/CommaText.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NameValue.h"
+#include "smbios/uSMBIOS.h"
 #include "socketclient/uMsgConst.h"
 #include "socketclient/uSocketMsg.h"
 
@@ -118,28 +120,38 @@ void TKR_MsgClient::DoData(const std::u16string& /*aCmd*/, const std::u16string&
 
 // ---- Requests -----------------------------------------------------------------------------------------------
 
-void TKR_MsgClient::SendRequest(const std::u16string& aServiceID, const std::u16string& aStamp,
-                                const std::u16string& aBody, const std::u16string& aSenderID) {
+TSocketMsg TKR_MsgClient::NewRequest(const std::u16string& aServiceID, const std::u16string& aStamp,
+                                     const std::u16string& aSenderID) {
   TSocketMsg msg(std::u16string{});
   msg.FromClientID = ClientGUID();
   msg.ToServiceID = aServiceID;
   msg.SenderID = aSenderID;
   msg.AddTimeStamp(aStamp);
+  return msg;
+}
+
+void TKR_MsgClient::SendPing(const std::u16string& aSenderID) {
+  TSocketMsg msg = NewRequest(u"KR_BROKER", u"Ping", aSenderID);
+  msg.Body = u"PING";
+  Send(u'M', msg.Text());
+}
+
+void TKR_MsgClient::SendLoginRequest(const std::u16string& aSenderID) {
+  TSocketMsg msg = NewRequest(u"KR_LOGIN", u"ReqLogin", aSenderID);
+  msg.Body = GetSystemSerialNumber();  // read now, after the stamp, and anew for every request
+  Send(u'M', msg.Text());
+}
+
+void TKR_MsgClient::SendUpdateRequest(const std::u16string& aBody, const std::u16string& aSenderID) {
+  TSocketMsg msg = NewRequest(u"KR_UPDATE", u"ReqUpdate", aSenderID);
   msg.Body = aBody;
   Send(u'M', msg.Text());
 }
 
-void TKR_MsgClient::SendPing(const std::u16string& aSenderID) {
-  SendRequest(u"KR_BROKER", u"Ping", u"PING", aSenderID);
-}
-
-void TKR_MsgClient::SendLoginRequest(const std::u16string& /*aSenderID*/) {
-  // Needs the machine's SMBIOS serial number, whose reader is not part of this build yet.
-  throw Exception("SendLoginRequest is not available yet: this build cannot read the system serial number");
-}
-
-void TKR_MsgClient::SendUpdateRequest(const std::u16string& aBody, const std::u16string& aSenderID) {
-  SendRequest(u"KR_UPDATE", u"ReqUpdate", aBody, aSenderID);
+std::u16string TKR_MsgClient::GetSystemSerialNumber() {
+  const smbios::TSMBios table(true);  // the reader lives for this one request
+  const smbios::TSystemInformation* info = table.SysInfo();
+  return info ? platform::AnsiToUtf16(info->SerialNumberStr()) : std::u16string{};
 }
 
 // ---- Directory ----------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "client/uDirectoryIndex.h"
 #include "intf/uKR_MsgClientIntf.h"
 #include "socketclient/uSocketClient.h"
+#include "socketclient/uSocketMsg.h"
 
 namespace kr {
 
@@ -51,8 +52,11 @@ class TKR_MsgClient final : public TSocketClient, public IKR_MsgClient {
 
  private:
   void LoadConfig();
-  void SendRequest(const std::u16string& aServiceID, const std::u16string& aStamp, const std::u16string& aBody,
-                   const std::u16string& aSenderID);
+  // The machine's SMBIOS system serial number, read anew from the firmware table (empty text when the table
+  // has none); widened through the ANSI code page. Errors of reading the table pass to the caller.
+  std::u16string GetSystemSerialNumber();
+  // A new request envelope: this client as sender, aServiceID addressed, stamped aStamp.
+  TSocketMsg NewRequest(const std::u16string& aServiceID, const std::u16string& aStamp, const std::u16string& aSenderID);
   const TDirectoryIndex& Index();
 
   std::vector<TIntfPtr<IInterface>> FListeners;

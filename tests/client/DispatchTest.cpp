@@ -192,13 +192,6 @@ TEST_F(Dispatch, RequestsReachTheBroker) {
   ASSERT_GE(received.size(), expected.size());
   EXPECT_EQ(std::vector<std::uint8_t>(received.end() - static_cast<std::ptrdiff_t>(expected.size()), received.end()),
             expected);
-
-  try {
-    C().SendLoginRequest(u"x");
-    ADD_FAILURE() << "no error";
-  } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("not available yet"), std::string::npos);
-  }
   C().RemoveListener(l->Intf());
 }
 
