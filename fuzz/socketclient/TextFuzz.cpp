@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "rtl/TextLines.h"
 #include "socketclient/uMsgClientInfo.h"
 #include "socketclient/uMsgConst.h"
 #include "socketclient/uSocketClient.h"
@@ -36,6 +37,13 @@ std::u16string FuzzText(const std::uint8_t* aData, std::size_t aSize) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSize) {
   const std::u16string text = FuzzText(aData, aSize);
+
+  // The readers cut in one pass; the cut must be the one of the text with its separators replaced.
+  const std::u16string_view separator(&kr::MsgSeparator, 1);
+  Check(kr::SplitLinesAt(text, kr::MsgSeparator, kr::TSeparatorBreak::AsCRLF) ==
+        kr::SplitLines(kr::ReplaceAll(text, separator, u"\r\n")));
+  Check(kr::SplitLinesAt(text, kr::MsgSeparator, kr::TSeparatorBreak::AsLF) ==
+        kr::SplitLines(kr::ReplaceAll(text, separator, u"\n")));
 
   const kr::TSocketMsg msg(text);
   for (const auto* field : {&msg.FromClientID, &msg.FromServiceID, &msg.ToClientIDs, &msg.ToServiceID, &msg.SenderID,
