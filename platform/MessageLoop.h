@@ -4,7 +4,8 @@
 //
 // A socket notification never lets an exception escape (the socket layer discards it at delivery). An
 // exception that leaves a timer tick propagates out of the running function to its caller, as it would leave
-// the window procedure of a hidden timer window.
+// the window procedure of a hidden timer window. On Windows a host may dispatch the ticks with its own
+// message loop instead; an exception cannot cross the system's dispatcher safely, so it is discarded there.
 #pragma once
 
 #include <chrono>

@@ -1,5 +1,8 @@
 #include "transport/VxFrame.h"
 
+#include <algorithm>
+#include <cstring>
+
 
 #include "rtl/Exceptions.h"
 #include "rtl/Utf.h"
@@ -83,6 +86,13 @@ std::uint8_t* TVxSocketCache::Reserve(std::size_t aCount) {
 
 void TVxSocketCache::Commit(std::size_t aFilled, std::size_t aReserved) {
   FData.resize(FData.size() - (aReserved - aFilled));
+}
+
+std::size_t TVxMemorySource::Read(std::uint8_t* aBuffer, std::size_t aCount) {
+  const std::size_t n = std::min(aCount, FSize);
+  std::memcpy(aBuffer, FData, n);
+  FData += n, FSize -= n;
+  return n;
 }
 
 std::vector<std::uint8_t> TVxSocketCache::TakeAll() {

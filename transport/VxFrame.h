@@ -59,6 +59,18 @@ class TVxByteSource {
   ~TVxByteSource() = default;
 };
 
+// A byte source over memory the caller keeps alive: a received chunk, a test's bytes.
+class TVxMemorySource final : public TVxByteSource {
+ public:
+  TVxMemorySource(const std::uint8_t* aData, std::size_t aSize) : FData(aData), FSize(aSize) {}
+  std::size_t Pending() override { return FSize; }
+  std::size_t Read(std::uint8_t* aBuffer, std::size_t aCount) override;
+
+ private:
+  const std::uint8_t* FData;
+  std::size_t FSize;
+};
+
 using TVxFailureReport = std::function<void(const std::u16string& aErrorMsg)>;
 using TVxCommandReceiver = std::function<void(char16_t aCmd, const std::u16string& aA)>;
 

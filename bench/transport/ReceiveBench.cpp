@@ -8,26 +8,6 @@
 
 namespace {
 
-using kr::TVxByteSource;
-
-class TChunkedSource final : public TVxByteSource {
- public:
-  TChunkedSource(const std::vector<std::uint8_t>& aBytes, std::size_t aOffset, std::size_t aChunk)
-      : FBytes(aBytes), FOffset(aOffset), FEnd(std::min(aBytes.size(), aOffset + aChunk)) {}
-  std::size_t Pending() override { return FEnd - FOffset; }
-  std::size_t Read(std::uint8_t* aBuffer, std::size_t aCount) override {
-    const std::size_t n = std::min(aCount, Pending());
-    std::copy_n(FBytes.data() + FOffset, n, aBuffer);
-    FOffset += n;
-    return n;
-  }
-
- private:
-  const std::vector<std::uint8_t>& FBytes;
-  std::size_t FOffset;
-  std::size_t FEnd;
-};
-
 std::vector<std::uint8_t> Stream(std::size_t aFrames) {
   // 100 payload bytes: kind, command and 98 characters of argument.
   const std::vector<std::uint8_t> frame = kr::BuildFrame(u'M', std::u16string(98, u'x'), false);
@@ -46,7 +26,7 @@ void Receive(benchmark::State& aState) {
   for (auto _ : aState) {
     kr::TVxSocketCache cache;
     for (std::size_t offset = 0; offset < stream.size(); offset += std::min(chunk, stream.size())) {
-      TChunkedSource source(stream, offset, chunk);
+      kr::TVxMemorySource source(stream.data() + offset, std::min(chunk, stream.size() - offset));
       kr::ReceiveFrames(cache, source, kr::vx::kDefaultMaxFrameSize, nullptr, nullptr, onData);
     }
   }

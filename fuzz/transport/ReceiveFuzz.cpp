@@ -10,22 +10,6 @@
 
 namespace {
 
-class TSliceSource final : public kr::TVxByteSource {
- public:
-  TSliceSource(const std::uint8_t* aData, std::size_t aSize) : FData(aData), FSize(aSize) {}
-  std::size_t Pending() override { return FSize; }
-  std::size_t Read(std::uint8_t* aBuffer, std::size_t aCount) override {
-    const std::size_t n = std::min(aCount, FSize);
-    std::copy_n(FData, n, aBuffer);
-    FData += n, FSize -= n;
-    return n;
-  }
-
- private:
-  const std::uint8_t* FData;
-  std::size_t FSize;
-};
-
 constexpr std::size_t kMaxFrame = 4096;
 
 }  // namespace
@@ -39,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
   std::size_t delivered = 0;
   const kr::TVxCommandReceiver onCommand = [&](char16_t, const std::u16string& aA) { delivered += aA.size() + 2; };
   for (std::size_t offset = 0; offset < aSize; offset += slice) {
-    TSliceSource source(aData + offset, std::min(slice, aSize - offset));
+    kr::TVxMemorySource source(aData + offset, std::min(slice, aSize - offset));
     try {
       kr::ReceiveFrames(cache, source, kMaxFrame, [](const std::u16string&) {}, onCommand, onCommand);
     } catch (const kr::EEncodingError&) {

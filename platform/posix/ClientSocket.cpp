@@ -188,7 +188,13 @@ void TSocketState::OnReadable() {
   auto keep = shared_from_this();
   int pending = 0;
   if (::ioctl(Socket.native_handle(), FIONREAD, &pending) == 0 && pending > 0) {
-    Notify(&TClientSocket::OnRead);
+    try {
+      Notify(&TClientSocket::OnRead);
+    } catch (...) {
+      // The handler's error is discarded at delivery; the connection must go on being read all the same.
+      if (IsOpen()) WaitRead();
+      throw;
+    }
   } else {
     // Readable with nothing pending: the peer closed the connection, or it failed.
     std::uint8_t probe;

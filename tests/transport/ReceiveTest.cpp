@@ -10,27 +10,11 @@
 namespace kr::test {
 namespace {
 
-class TMemorySource final : public TVxByteSource {
- public:
-  explicit TMemorySource(TBytes aBytes) : FBytes(std::move(aBytes)) {}
-  std::size_t Pending() override { return FBytes.size() - FRead; }
-  std::size_t Read(std::uint8_t* aBuffer, std::size_t aCount) override {
-    const std::size_t n = std::min(aCount, Pending());
-    std::copy_n(FBytes.data() + FRead, n, aBuffer);
-    FRead += n;
-    return n;
-  }
-
- private:
-  TBytes FBytes;
-  std::size_t FRead = 0;
-};
-
 // Feeds reads to one buffer and logs what comes out as readable lines.
 class ReceiveStep : public ::testing::Test {
  protected:
   void Feed(const TBytes& aBytes) {
-    TMemorySource source(aBytes);
+    TVxMemorySource source(aBytes.data(), aBytes.size());
     ReceiveFrames(Cache, source, MaxFrameSize, OnFailure, OnInternal, OnData);
   }
 

@@ -19,27 +19,6 @@ namespace kr::broker {
 
 using asio::ip::tcp;
 
-namespace {
-
-// Hands one received chunk to the receive step.
-class TChunkSource final : public TVxByteSource {
- public:
-  TChunkSource(const std::uint8_t* aData, std::size_t aSize) : FData(aData), FSize(aSize) {}
-  std::size_t Pending() override { return FSize; }
-  std::size_t Read(std::uint8_t* aBuffer, std::size_t aCount) override {
-    const std::size_t n = std::min(aCount, FSize);
-    std::copy_n(FData, n, aBuffer);
-    FData += n, FSize -= n;
-    return n;
-  }
-
- private:
-  const std::uint8_t* FData;
-  std::size_t FSize;
-};
-
-}  // namespace
-
 struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
   struct TConnection {
     explicit TConnection(asio::io_context& aContext) : Socket(aContext) {}
@@ -48,6 +27,7 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
     std::array<std::uint8_t, 64 * 1024> Chunk{};
     std::deque<std::vector<std::uint8_t>> Outbox;
     std::atomic<bool> Open{true};
+    std::size_t Index = 0;
   };
 
   explicit Impl(TPeerOptions aOptions) : Options(std::move(aOptions)) {}
@@ -65,10 +45,16 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
   std::vector<TPeerFrame> Frames;
   std::vector<std::u16string> Failures;
 
-  // Runs aWork on the server's thread and waits for it.
+  std::thread::id ServerThread;
+
+  // Runs aWork on the server's thread and waits for it; runs it at once when called there.
   template <class F>
   void OnServer(F&& aWork) {
     if (!Context) return;
+    if (std::this_thread::get_id() == ServerThread) {
+      aWork();
+      return;
+    }
     std::promise<void> done;
     asio::post(*Context, [&] {
       try {
@@ -98,6 +84,12 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
         self->Connections.push_back(connection);
         self->Bytes.emplace_back();
       }
+      connection->Index = index;
+      if (self->Options.OnAccepted) {
+        asio::error_code ignored;
+        const auto remote = connection->Socket.remote_endpoint(ignored);
+        self->Options.OnAccepted(index, remote.address().to_string() + ":" + std::to_string(remote.port()));
+      }
       self->Read(index, connection);
       self->Accept();
     });
@@ -108,7 +100,7 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
         asio::buffer(aConnection->Chunk),
         [self = shared_from_this(), aIndex, aConnection](const asio::error_code& aError, std::size_t aSize) {
           if (aError) {
-            self->CloseConnection(*aConnection, false);
+            self->CloseConnection(*aConnection, false, aError == asio::error::eof ? "" : aError.message());
             return;
           }
           self->Received(aIndex, *aConnection, aSize);
@@ -117,27 +109,34 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
   }
 
   void Received(std::size_t aIndex, TConnection& aConnection, std::size_t aSize) {
-    {
+    if (Options.Record) {
       std::lock_guard<std::mutex> lock(Lock);
       Bytes[aIndex].insert(Bytes[aIndex].end(), aConnection.Chunk.begin(), aConnection.Chunk.begin() + static_cast<std::ptrdiff_t>(aSize));
     }
     bool failed = false;
     auto fail = [&](const std::u16string& aReason) {
-      std::lock_guard<std::mutex> lock(Lock);
-      Failures.push_back(aReason);
+      {
+        std::lock_guard<std::mutex> lock(Lock);
+        Failures.push_back(aReason);
+      }
+      if (Options.OnFailure) Options.OnFailure(aIndex, aReason);
       failed = true;
     };
     auto record = [&](bool aInternal, char16_t aCmd, const std::u16string& aA) {
-      std::lock_guard<std::mutex> lock(Lock);
-      Frames.push_back({aIndex, aInternal, aCmd, aA});
+      TPeerFrame frame{aIndex, aInternal, aCmd, aA};
+      if (Options.Record) {
+        std::lock_guard<std::mutex> lock(Lock);
+        Frames.push_back(frame);
+      }
+      if (Options.OnCommand) Options.OnCommand(frame);
     };
-    TChunkSource source(aConnection.Chunk.data(), aSize);
+    TVxMemorySource source(aConnection.Chunk.data(), aSize);
     try {
       ReceiveFrames(
           aConnection.Cache, source, Options.MaxFrameSize, fail,
           [&](char16_t aCmd, const std::u16string& aA) {
             record(true, aCmd, aA);
-            if (aCmd == vx::kLoginRequest) {
+            if (aCmd == vx::kLoginRequest && !Options.OnCommand) {
               bool accept;
               std::u16string answer;
               {
@@ -152,7 +151,7 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
     } catch (const std::exception& e) {
       fail(Utf8ToUtf16(e.what()));
     }
-    if (failed) CloseConnection(aConnection, false);  // a client that sends bad frames is dropped
+    if (failed) CloseConnection(aConnection, false, "bad frames");  // a client that sends bad frames is dropped
   }
 
   void Write(TConnection& aConnection, std::vector<std::uint8_t> aFrame) {
@@ -170,13 +169,19 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
                       });
   }
 
-  void CloseConnection(TConnection& aConnection, bool aReset) {
+  void CloseConnection(TConnection& aConnection, bool aReset, const std::string& aReason = {}) {
     if (!aConnection.Open) return;
     aConnection.Open = false;
     asio::error_code ignored;
     if (aReset) aConnection.Socket.set_option(asio::socket_base::linger(true, 0), ignored);
     aConnection.Socket.close(ignored);
     aConnection.Outbox.clear();
+    if (!Options.Record) {
+      // A long-running server keeps nothing of a closed connection; its pending handlers hold it till they end.
+      std::lock_guard<std::mutex> lock(Lock);
+      Connections[aConnection.Index].reset();
+    }
+    if (Options.OnClosed) Options.OnClosed(aConnection.Index, aReason);
   }
 };
 
@@ -196,10 +201,13 @@ std::uint16_t TBrokerPeer::Start(std::uint16_t aPort) {
   impl.Acceptor->listen();
   impl.Port = impl.Acceptor->local_endpoint().port();
   impl.Accept();
-  impl.Thread = std::thread([context = impl.Context.get()] {
+  std::promise<std::thread::id> started;
+  impl.Thread = std::thread([context = impl.Context.get(), &started] {
+    started.set_value(std::this_thread::get_id());
     auto work = asio::make_work_guard(*context);
     context->run();
   });
+  impl.ServerThread = started.get_future().get();
   return impl.Port;
 }
 
@@ -209,10 +217,14 @@ void TBrokerPeer::Stop() {
   impl.OnServer([&] {
     asio::error_code ignored;
     impl.Acceptor->close(ignored);
-    std::lock_guard<std::mutex> lock(impl.Lock);
-    for (auto& connection : impl.Connections) {
-      if (connection) impl.CloseConnection(*connection, false);
+    std::vector<std::shared_ptr<Impl::TConnection>> open;
+    {
+      std::lock_guard<std::mutex> lock(impl.Lock);
+      for (auto& connection : impl.Connections) {
+        if (connection) open.push_back(connection);
+      }
     }
+    for (auto& connection : open) impl.CloseConnection(*connection, false);
   });
   impl.Context->stop();
   impl.Thread.join();

@@ -2,12 +2,13 @@
 // speaks frames both ways, answers the login command with 'A' or 'R', and can close connections, go down and
 // come back on the same port. The test suites use it as the library's peer; the reference broker grows out of it.
 //
-// Every public function may be called from any thread; each one that changes something has happened on the
-// server's thread by the time it returns.
+// Every public function may be called from any thread, and but for Start and Stop from the handlers of
+// TPeerOptions too; each one that changes something has happened on the server's thread when it returns.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,16 @@ struct TPeerOptions {
   bool AcceptLogin = true;              // answer 'L' with 'A', else with 'R'
   std::u16string LoginAnswer = u"Welcome";
   std::size_t MaxFrameSize = 64u << 20;
+  bool Record = true;                   // keep every frame and byte for Frames() and Received()
+
+  // A server built on the peer takes the commands over: with OnCommand set, logins are not answered by the
+  // peer. The handlers run on the server's thread, one at a time, and may call Send and Close.
+  std::function<void(const TPeerFrame& aFrame)> OnCommand;
+  // A connection has closed, from either side; aReason is empty for an orderly close.
+  std::function<void(std::size_t aConnection, const std::string& aReason)> OnClosed;
+  // A connection sent what is not a valid frame; it is closed right after.
+  std::function<void(std::size_t aConnection, const std::u16string& aFailure)> OnFailure;
+  std::function<void(std::size_t aConnection, const std::string& aRemote)> OnAccepted;
 };
 
 class TBrokerPeer {

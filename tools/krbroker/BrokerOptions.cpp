@@ -1,0 +1,120 @@
+#include "tools/krbroker/BrokerOptions.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "rtl/Exceptions.h"
+#include "rtl/Utf.h"
+
+namespace kr::broker {
+
+namespace {
+
+std::uint16_t ParsePort(const std::string& aText) {
+  std::size_t used = 0;
+  unsigned long value = 0;
+  try {
+    value = std::stoul(aText, &used, 10);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != aText.size() || aText.empty() || aText[0] == '-' || value > 65535) {
+    throw Exception("--port needs a number from 0 to 65535, not \"" + aText + "\"");
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+TRefuseRule ParseRule(const std::string& aText) {
+  static const char* const kFields[] = {"GUID", "ServiceID", "UserName", "Host", "App", "Name"};
+  const auto equals = aText.find('=');
+  const std::string field = equals == std::string::npos ? aText : aText.substr(0, equals);
+  const bool known = std::any_of(std::begin(kFields), std::end(kFields), [&](const char* f) { return field == f; });
+  if (equals == std::string::npos || !known) {
+    throw Exception("--refuse needs FIELD=VALUE with FIELD one of GUID, ServiceID, UserName, Host, App, Name");
+  }
+  return {Utf8ToUtf16(field), Utf8ToUtf16(aText.substr(equals + 1))};
+}
+
+}  // namespace
+
+const char* BrokerUsage() {
+  return "usage: krbroker [options]\n"
+         "  --listen ADDR        address to listen on (default 127.0.0.1)\n"
+         "  --port N             port to listen on (default 777; 0 picks a free one)\n"
+         "  --port-file FILE     write the port in use to FILE once listening\n"
+         "  --logins FILE        JSON logins by serial number: {\"SERIAL\": {\"Database\": ..., \"Username\": ...,\n"
+         "                       \"Password\": ...}}\n"
+         "  --updates DIR        folder whose files the update service hands out by name\n"
+         "  --refuse FIELD=VALUE refuse logins whose entry has this value (FIELD: GUID, ServiceID, UserName,\n"
+         "                       Host, App, Name); may be repeated\n"
+         "  -h, --help           this text\n"
+         "Runs until interrupted (Ctrl+C or SIGTERM).\n";
+}
+
+TBrokerOptions ParseBrokerOptions(int argc, char** argv) {
+  TBrokerOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw Exception(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "-h" || arg == "--help") {
+      options.Help = true;
+    } else if (arg == "--listen") {
+      options.Address = value();
+    } else if (arg == "--port") {
+      options.Port = ParsePort(value());
+    } else if (arg == "--port-file") {
+      options.PortFile = value();
+    } else if (arg == "--logins") {
+      options.Logins = value();
+    } else if (arg == "--updates") {
+      options.Updates = value();
+    } else if (arg == "--refuse") {
+      options.Refuse.push_back(ParseRule(value()));
+    } else {
+      throw Exception("unknown option " + arg);
+    }
+  }
+  return options;
+}
+
+TBrokerConfig MakeBrokerConfig(const TBrokerOptions& aOptions) {
+  TBrokerConfig config;
+  config.Address = aOptions.Address;
+  config.Refuse = aOptions.Refuse;
+  if (!aOptions.Logins.empty()) config.Logins = TLoginStore::Load(aOptions.Logins);
+  if (!aOptions.Updates.empty()) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(aOptions.Updates, error)) {
+      throw EFileError("The updates folder " + aOptions.Updates.string() + " does not exist");
+    }
+    config.Updates = TUpdateStore(aOptions.Updates);
+  }
+  return config;
+}
+
+std::string LogStamp() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  char out[40];
+  std::snprintf(out, sizeof out, "%s.%03d", text, static_cast<int>(ms));
+  return out;
+}
+
+void WritePortFile(const std::filesystem::path& aFile, std::uint16_t aPort) {
+  std::ofstream out(aFile, std::ios::trunc);
+  out << aPort << "\n";
+  if (!out) throw EFileError("Cannot write the port file " + aFile.string());
+}
+
+}  // namespace kr::broker
