@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/CodePage.h"
+#include "rtl/Base64.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Utf.h"
 #include "tools/krdemo/DemoListener.h"
@@ -65,10 +67,13 @@ TDemoHost::~TDemoHost() {
   FClient.Clear();
 }
 
-void TDemoHost::Say(const std::string& aLine) { FOut << "[" << FOptions.Name << "] " << aLine << std::endl; }
+void TDemoHost::Say(const std::string& aLine) {
+  // One write per line, so that the lines of hosts sharing a terminal do not mix.
+  FOut << ("[" + FOptions.Name + "] " + aLine + "\n") << std::flush;
+}
 
 int TDemoHost::Run() {
-  FListener = MakeIntf<TDemoListener, IInterface>(*this);
+  FListener = MakeIntf<TDemoListener, IKR_MsgStatusListener>(*this);
   Say("connecting");
   FClient->AddListener(FListener.get());  // the first listener opens the connection
   const bool done = FExports->RunUntil(
@@ -132,11 +137,18 @@ void TDemoHost::StatusChanged() {
   directory << "directory: " << clients << " client(s), " << services << " service(s)";
   for (std::int32_t i = 0; i < services; ++i) directory << "\n      service " << Entry(*FClient->GetService(i));
   for (std::int32_t i = 0; i < clients; ++i) directory << "\n      client  " << Entry(*FClient->GetClient(i));
-  // A status change without a change of the directory (connected, lost) still says so, briefly.
-  if (directory.str() == FLastDirectory) {
-    Say("status changed");
+  // The interface tells no connection state: an empty directory is the connection's start (before the broker's
+  // directory came) or its end.
+  if (clients == 0 && services == 0) {
+    if (FLastDirectory.empty()) {
+      Say("status changed: connected, waiting for the broker's directory");
+    } else {
+      Say("status changed: directory emptied (the connection closed or was lost)");
+      FLastDirectory.clear();
+    }
     return;
   }
+  if (directory.str() == FLastDirectory) return;
   FLastDirectory = directory.str();
   Say("status changed, " + FLastDirectory);
 }
@@ -165,8 +177,12 @@ void TDemoHost::DBLogin(IKR_MsgDBLogin& aMsg) {
 
 void TDemoHost::AppUpdate(IKR_MsgAppUpdate& aMsg) {
   const TKR_MsgAppUpdateData data = aMsg.GetData();
-  Say("update from " + Text(aMsg.GetHeader().FromServiceID) + ": " + std::to_string(data.FileStream.size()) +
-      " characters, \"" + Preview(data.FileStream) + "\"");
+  // The reference broker sends an update's bytes base64-encoded; other content is shown as it came.
+  const auto bytes = Base64Decode(Text(data.FileStream));
+  const std::u16string shown = bytes ? platform::AnsiToUtf16(*bytes) : data.FileStream;
+  Say("update from " + Text(aMsg.GetHeader().FromServiceID) + ": " +
+      (bytes ? std::to_string(bytes->size()) + " bytes" : std::to_string(data.FileStream.size()) + " characters") +
+      ", \"" + Preview(shown) + "\"" + (data.FileStream.empty() ? " (the service had no such update)" : ""));
   if (OurReply(aMsg, u"-update")) FUpdateDone = true;
 }
 

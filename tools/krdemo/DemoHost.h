@@ -43,7 +43,7 @@ class TDemoHost {
   std::unique_ptr<platform::TDynamicLibrary> FLibrary;
   std::unique_ptr<TExports> FExports;
   TIntfPtr<IKR_MsgClient> FClient;
-  TIntfPtr<IInterface> FListener;
+  TIntfPtr<IKR_MsgStatusListener> FListener;  // the one listener object, by its first interface
   bool FSent = false;
   bool FPingDone = false;
   bool FLoginDone = false;
