@@ -1,0 +1,63 @@
+// What the per-group describers share: the structure at hand and a small builder for its field list.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Report.h"
+#include "Text.h"
+#include "smbios/uSMBIOS.h"
+
+namespace kr::krsmbios::detail {
+
+struct TStructureAt {
+  const smbios::TSMBios& Bios;
+  smbios::TSMBiosStructure View;
+};
+
+class TFieldList {
+ public:
+  explicit TFieldList(std::vector<TField>& aFields) : FFields(aFields) {}
+
+  // 8-bit text from the table, in the system's code page.
+  TFieldList& Ansi(std::string aName, std::string aLabel, std::string_view aText) {
+    return Add(std::move(aName), std::move(aLabel), AnsiToUtf8(aText));
+  }
+  TFieldList& Wide(std::string aName, std::string aLabel, std::u16string_view aText) {
+    return Add(std::move(aName), std::move(aLabel), ToUtf8(aText));
+  }
+  TFieldList& Add(std::string aName, std::string aLabel, TValue aValue, std::string aUnit = {}) {
+    FFields.push_back({std::move(aName), std::move(aLabel), std::move(aValue), std::move(aUnit), false});
+    return *this;
+  }
+  // The strings numbered 1..aCount through aString (an accessor taking the string's number).
+  template <class TGet>
+  TFieldList& StringList(std::string aName, std::string aLabel, int aCount, TGet aString) {
+    std::vector<std::string> items;
+    for (int i = 1; i <= aCount; ++i) items.push_back(AnsiToUtf8(aString(i)));
+    Add(std::move(aName), std::move(aLabel), std::move(items));
+    FFields.back().Numbered = true;
+    return *this;
+  }
+
+ private:
+  std::vector<TField>& FFields;
+};
+
+// The reader of the same structure in one of aBios's arrays (which carry the links between structures);
+// null when none reads it.
+template <class TReader>
+const TReader* ReaderOf(const std::vector<TReader>& aReaders, smbios::TSMBiosStructure TReader::*aView,
+                        const smbios::TSMBiosStructure& aStructure) {
+  for (const TReader& r : aReaders)
+    if ((r.*aView).Data() == aStructure.Data()) return &r;
+  return nullptr;
+}
+
+// Each returns false when aAt's type is not one of its group.
+bool DescribeSystemGroup(const TStructureAt& aAt, TFieldList& aOut);
+bool DescribeProcessorMemoryGroup(const TStructureAt& aAt, TFieldList& aOut);
+bool DescribeDeviceSensorGroup(const TStructureAt& aAt, TFieldList& aOut);
+
+}  // namespace kr::krsmbios::detail
