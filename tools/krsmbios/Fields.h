@@ -1,7 +1,9 @@
 // What the per-group describers share: the structure at hand and a small builder for its field list.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -11,8 +13,26 @@
 
 namespace kr::krsmbios::detail {
 
+// The readers the table built for processors and memory devices, by their structure's first byte: only they
+// carry the links to caches and memory arrays. Built once per table, so that finding one stays cheap.
+struct TLinkedReaders {
+  explicit TLinkedReaders(const smbios::TSMBios& aBios) {
+    for (const auto& r : aBios.ProcessorInfo()) Processors.emplace(r.RAWProcessorInformation.Data(), &r);
+    for (const auto& r : aBios.MemoryDeviceInfo()) MemoryDevices.emplace(r.RAWMemoryDeviceInfo.Data(), &r);
+  }
+  template <class TReader>
+  static const TReader* Find(const std::unordered_map<const std::uint8_t*, const TReader*>& aMap,
+                             const smbios::TSMBiosStructure& aStructure) {
+    const auto it = aMap.find(aStructure.Data());
+    return it == aMap.end() ? nullptr : it->second;
+  }
+  std::unordered_map<const std::uint8_t*, const smbios::TProcessorInformation*> Processors;
+  std::unordered_map<const std::uint8_t*, const smbios::TMemoryDeviceInformation*> MemoryDevices;
+};
+
 struct TStructureAt {
   const smbios::TSMBios& Bios;
+  const TLinkedReaders& Links;
   smbios::TSMBiosStructure View;
 };
 
@@ -44,16 +64,6 @@ class TFieldList {
  private:
   std::vector<TField>& FFields;
 };
-
-// The reader of the same structure in one of aBios's arrays (which carry the links between structures);
-// null when none reads it.
-template <class TReader>
-const TReader* ReaderOf(const std::vector<TReader>& aReaders, smbios::TSMBiosStructure TReader::*aView,
-                        const smbios::TSMBiosStructure& aStructure) {
-  for (const TReader& r : aReaders)
-    if ((r.*aView).Data() == aStructure.Data()) return &r;
-  return nullptr;
-}
 
 // Each returns false when aAt's type is not one of its group.
 bool DescribeSystemGroup(const TStructureAt& aAt, TFieldList& aOut);

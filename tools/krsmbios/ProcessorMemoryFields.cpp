@@ -39,8 +39,7 @@ bool DescribeProcessorMemoryGroup(const TStructureAt& aAt, TFieldList& aOut) {
   switch (s.Type()) {
     case 4: {
       // The cache links exist only on the readers the table built.
-      const TProcessorInformation* linked =
-          ReaderOf(aAt.Bios.ProcessorInfo(), &TProcessorInformation::RAWProcessorInformation, s);
+      const TProcessorInformation* linked = TLinkedReaders::Find(aAt.Links.Processors, s);
       const TProcessorInformation r = linked ? *linked : TProcessorInformation(s);
       aOut.Ansi("SocketDesignationStr", "Socket Designation", r.SocketDesignationStr())
           .Ansi("ProcessorTypeStr", "Type", r.ProcessorTypeStr())
@@ -89,8 +88,7 @@ bool DescribeProcessorMemoryGroup(const TStructureAt& aAt, TFieldList& aOut) {
       return true;
     }
     case 17: {
-      const TMemoryDeviceInformation* linked =
-          ReaderOf(aAt.Bios.MemoryDeviceInfo(), &TMemoryDeviceInformation::RAWMemoryDeviceInfo, s);
+      const TMemoryDeviceInformation* linked = TLinkedReaders::Find(aAt.Links.MemoryDevices, s);
       const TMemoryDeviceInformation r = linked ? *linked : TMemoryDeviceInformation(s);
       const TValue array = r.PhysicalMemoryArray
                                ? TValue(THandleRef{r.PhysicalMemoryArray->RAWPhysicalMemoryArrayInformation.Handle()})

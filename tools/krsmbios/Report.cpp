@@ -5,24 +5,29 @@
 #include "rtl/Utf.h"
 
 namespace kr::krsmbios {
+namespace {
 
-bool DescribeStructure(const smbios::TSMBios& aBios, const smbios::TSMBiosTableEntry& aEntry,
-                       std::vector<TField>& aFields) {
+// The fields of one structure; false for a type without a reader.
+bool Describe(const smbios::TSMBios& aBios, const detail::TLinkedReaders& aLinks,
+              const smbios::TSMBiosTableEntry& aEntry, std::vector<TField>& aFields) {
   const smbios::TRawSMBIOSData raw = aBios.RawSMBIOSData();
   if (raw.SMBIOSTableData == nullptr || aEntry.index < 0 || static_cast<std::uint32_t>(aEntry.index) >= raw.Length)
     return false;
-  const detail::TStructureAt at{
-      aBios, smbios::TSMBiosStructure(raw.SMBIOSTableData + aEntry.index, raw.Length - aEntry.index)};
+  const detail::TStructureAt at{aBios, aLinks,
+                                smbios::TSMBiosStructure(raw.SMBIOSTableData + aEntry.index, raw.Length - aEntry.index)};
   detail::TFieldList out(aFields);
   return detail::DescribeSystemGroup(at, out) || detail::DescribeProcessorMemoryGroup(at, out) ||
          detail::DescribeDeviceSensorGroup(at, out);
 }
+
+}  // namespace
 
 TTableReport BuildReport(const smbios::TSMBios& aBios) {
   TTableReport report;
   report.Version = Utf16ToUtf8(aBios.SmbiosVersion());
   report.Raw = aBios.RawSMBIOSData();
   report.Raw.SMBIOSTableData = nullptr;
+  const detail::TLinkedReaders links(aBios);
   for (const smbios::TSMBiosTableEntry& e : aBios.SMBiosTablesList()) {
     TStructureReport s;
     s.Type = e.Header.TableType;
@@ -30,7 +35,7 @@ TTableReport BuildReport(const smbios::TSMBios& aBios) {
     s.Offset = e.index;
     s.Length = e.Header.Length;
     s.TypeName = StructureTypeName(s.Type);
-    s.HasReader = DescribeStructure(aBios, e, s.Fields);
+    s.HasReader = Describe(aBios, links, e, s.Fields);
     report.Structures.push_back(std::move(s));
   }
   return report;

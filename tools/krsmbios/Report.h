@@ -48,8 +48,4 @@ struct TTableReport {
 // Reads every structure of aBios through its reader. aBios must hold a table built into list and readers.
 TTableReport BuildReport(const smbios::TSMBios& aBios);
 
-// The fields of one structure, for types that have a reader; empty and false otherwise.
-bool DescribeStructure(const smbios::TSMBios& aBios, const smbios::TSMBiosTableEntry& aEntry,
-                       std::vector<TField>& aFields);
-
 }  // namespace kr::krsmbios

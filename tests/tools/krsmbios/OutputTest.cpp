@@ -111,6 +111,22 @@ TEST_F(KrsmbiosTest, JsonHasVersionStructureListAndAccessorsByName) {
   EXPECT_FALSE(list[7].contains("fields"));  // no reader for type 15
 }
 
+TEST_F(KrsmbiosTest, JsonLinksMemoryDevicesToTheirArray) {
+  TTableBuilder b;
+  b.Add(TStructure(16, 0x17, 0x0020).Byte(0x04, 3))
+      .Add(TStructure(17, 0x28, 0x0021).Word(0x04, 0x0020).Word(0x0C, 8192).Byte(0x10, 1).Strings({"DIMM 0"}))
+      .Add(TStructure(17, 0x28, 0x0022).Word(0x04, 0x0099))  // no array bears that handle
+      .EndOfTable();
+  const TRun r = Run({"--from-file", WriteTableFile("t.bin", b.Bytes()), "--json", "-t", "17"});
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  const json list = json::parse(r.Out)["structures"];
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]["fields"]["PhysicalMemoryArray"], 0x20);
+  EXPECT_EQ(list[0]["fields"]["GetSize"], 8192);
+  EXPECT_EQ(list[0]["fields"]["GetDeviceLocatorStr"], "DIMM 0");
+  EXPECT_TRUE(list[1]["fields"]["PhysicalMemoryArray"].is_null());
+}
+
 TEST_F(KrsmbiosTest, TypeSelectionFiltersBothOutputs) {
   const std::string file = WriteTableFile("t.bin", SampleTable());
 
