@@ -23,6 +23,34 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view aText) {
   return lines;
 }
 
+std::vector<std::u16string_view> SplitLinesAt(std::u16string_view aText, char16_t aSeparator, TSeparatorBreak aAs) {
+  std::vector<std::u16string_view> lines;
+  std::size_t start = 0;
+  std::size_t i = 0;
+  const std::size_t n = aText.size();
+  while (i < n) {
+    const char16_t c = aText[i];
+    std::size_t width;
+    if (c == aSeparator) {
+      width = 1;
+    } else if (c == u'\r') {
+      const bool paired = i + 1 < n && (aText[i + 1] == u'\n' ||
+                                        (aAs == TSeparatorBreak::AsLF && aText[i + 1] == aSeparator));
+      width = paired ? 2 : 1;
+    } else if (c == u'\n') {
+      width = 1;
+    } else {
+      ++i;
+      continue;
+    }
+    lines.push_back(aText.substr(start, i - start));
+    i += width;
+    start = i;
+  }
+  if (start < n) lines.push_back(aText.substr(start));
+  return lines;
+}
+
 std::u16string ReplaceAll(std::u16string_view aText, std::u16string_view aFrom, std::u16string_view aTo) {
   assert(!aFrom.empty());
   std::u16string out;
@@ -54,7 +82,7 @@ bool SameTextAscii(std::u16string_view aLeft, std::u16string_view aRight) noexce
 void ReadNameValues(const std::vector<std::u16string_view>& aLines, std::span<const std::u16string_view> aNames,
                     std::span<std::u16string> aValues) {
   assert(aNames.size() == aValues.size());
-  std::vector<bool> found(aNames.size(), false);
+  std::vector<char> found(aNames.size(), 0);
   std::size_t missing = aNames.size();
   for (auto& value : aValues) value.clear();
   // One pass over the lines: the cost is the text's length times the (small, fixed) number of names.
@@ -66,7 +94,7 @@ void ReadNameValues(const std::vector<std::u16string_view>& aLines, std::span<co
     for (std::size_t k = 0; k < aNames.size(); ++k) {
       if (found[k] || !SameTextAscii(name, aNames[k])) continue;
       aValues[k].assign(line.substr(eq + 1));
-      found[k] = true;
+      found[k] = 1;
       --missing;
       break;
     }

@@ -15,6 +15,16 @@ namespace kr {
 // The views point into aText.
 std::vector<std::u16string_view> SplitLines(std::u16string_view aText);
 
+// What a separator character stands for when a text of separated items is cut into lines.
+enum class TSeparatorBreak {
+  AsLF,    // an LF: a CR right before it pairs with it into one break
+  AsCRLF,  // a CR LF pair of its own: always exactly one break
+};
+
+// Cuts aText in one pass exactly as SplitLines cuts the text that replacing every aSeparator by LF (AsLF) or
+// by CR LF (AsCRLF) gives, without building that text. The views point into aText.
+std::vector<std::u16string_view> SplitLinesAt(std::u16string_view aText, char16_t aSeparator, TSeparatorBreak aAs);
+
 // Every occurrence of aFrom (not empty) replaced by aTo, scanning left to right without overlap.
 std::u16string ReplaceAll(std::u16string_view aText, std::u16string_view aFrom, std::u16string_view aTo);
 

@@ -30,9 +30,8 @@ std::u16string TMsgClientInfo::GetMsgText() const {
 }
 
 void TMsgClientInfo::SetMsgText(std::u16string_view aText) {
-  const std::u16string text = ReplaceAll(aText, std::u16string_view(&MsgSeparator, 1), u"\r\n");
   std::array<std::u16string, 6> values;
-  ReadNameValues(SplitLines(text), kKeys, values);
+  ReadNameValues(SplitLinesAt(aText, MsgSeparator, TSeparatorBreak::AsCRLF), kKeys, values);
   const auto fields = Fields(*this);
   for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = std::move(values[i]);
 }

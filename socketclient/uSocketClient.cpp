@@ -147,8 +147,7 @@ void TSocketClient::HandleCommand(char16_t Cmd, const std::u16string& A) {
       break;
     case u'L': {
       FUsers.clear();
-      const std::u16string list = ReplaceAll(A, std::u16string_view(&MsgListSeparator, 1), u"\r\n");
-      const auto entries = SplitLines(list);
+      const auto entries = SplitLinesAt(A, MsgListSeparator, TSeparatorBreak::AsCRLF);
       FUsers.reserve(entries.size());
       for (const std::u16string_view entry : entries) AddClient(entry);
       break;

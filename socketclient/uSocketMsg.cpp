@@ -29,9 +29,8 @@ TSocketMsg::TSocketMsg(const std::u16string& aFromClientID, const std::u16string
 
 TSocketMsg::TSocketMsg(const std::u16string& aData) {
   if (aData.empty()) return;
-  const std::u16string text = ReplaceAll(aData, std::u16string_view(&MsgSeparator, 1), u"\n");
   std::array<std::u16string, 7> values;
-  ReadNameValues(SplitLines(text), kKeys, values);
+  ReadNameValues(SplitLinesAt(aData, MsgSeparator, TSeparatorBreak::AsLF), kKeys, values);
   const auto fields = Fields(*this);
   for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = std::move(values[i]);
 }

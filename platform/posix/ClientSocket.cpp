@@ -84,6 +84,14 @@ struct TSocketState : std::enable_shared_from_this<TSocketState> {
   int Flush();
   void SendFailed(int aErrorCode);
   void Notify(TClientSocket::TNotify TClientSocket::*aEvent);
+  // Waits for the next bytes when the notification ends, however its handler ended: a handler's exception
+  // is discarded at delivery and must not leave an open connection unread.
+  struct TReadOnAfterwards {
+    TSocketState& S;
+    ~TReadOnAfterwards() {
+      if (S.IsOpen()) S.WaitRead();
+    }
+  };
   // Raises OnError; returns the code as the handler left it.
   int NotifyError(TErrorEvent aEvent, int aErrorCode);
 };
@@ -171,8 +179,8 @@ void TSocketState::OnConnected(const asio::error_code& aError) {
   Socket.non_blocking(true, ignored);
   Phase = TPhase::Open;
   auto keep = shared_from_this();
+  const TReadOnAfterwards readOn{*this};
   Notify(&TClientSocket::OnConnect);
-  if (IsOpen()) WaitRead();
 }
 
 void TSocketState::WaitRead() {
@@ -186,6 +194,7 @@ void TSocketState::WaitRead() {
 void TSocketState::OnReadable() {
   if (!IsOpen()) return;
   auto keep = shared_from_this();
+  const TReadOnAfterwards readOn{*this};
   int pending = 0;
   if (::ioctl(Socket.native_handle(), FIONREAD, &pending) == 0 && pending > 0) {
     Notify(&TClientSocket::OnRead);
@@ -199,12 +208,9 @@ void TSocketState::OnReadable() {
     }
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
       const int code = NotifyError(eeDisconnect, errno);
-      if (IsOpen()) WaitRead();
       if (code != 0) RaiseSocketError(code);
-      return;
     }
   }
-  if (IsOpen()) WaitRead();
 }
 
 bool TSocketState::SendStream(std::vector<std::uint8_t>&& aBuffer) {

@@ -184,3 +184,20 @@ TEST_F(Loopback, BrokerGoesDownAndComesBack) {
 
 }  // namespace
 }  // namespace kr::test
+
+namespace kr::test {
+namespace {
+
+TEST_F(Loopback, FailedConnectStepLeavesTheConnectionReadable) {
+  Client.SetKeepAlive(true);
+  Client.SetKeepAliveInterval(-1);  // a range error ends the connect step before any event
+  Client.Connect();
+  ASSERT_TRUE(Until([&] { return Client.Connected() && Peer.AcceptedCount() == 1; }));
+  Peer.Send(0, u'M', u"still read");
+  ASSERT_TRUE(Logged("read M still read"));
+  EXPECT_EQ(Events.Lines, (TLines{"read M still read"}));
+  EXPECT_TRUE(Peer.Received(0).empty());  // no login frame went out
+}
+
+}  // namespace
+}  // namespace kr::test

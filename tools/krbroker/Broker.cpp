@@ -1,6 +1,7 @@
 #include "tools/krbroker/Broker.h"
 
 #include "platform/System.h"
+#include "rtl/Base64.h"
 #include "rtl/Utf.h"
 #include "socketclient/uAppUtils.h"
 #include "socketclient/uMsgConst.h"
@@ -135,9 +136,10 @@ void TBroker::Login(std::size_t aConnection, const std::u16string& aData) {
     session.LoggedIn = true;
     session.Entry = entry;
   }
+  const std::u16string welcome = u"Welcome " + entry.Name + u"@" + entry.Host;
   Log("connection " + std::to_string(aConnection) + " logged in: " + Text(entry.GUID) + " " + Text(entry.App) + " on " +
-      Text(entry.Host) + " as " + Text(entry.Name));
-  FPeer->Send(aConnection, vx::kLoginAccepted, u"Welcome " + entry.Name + u"@" + entry.Host, true);
+      Text(entry.Host) + " as " + Text(entry.Name) + "; answered A \"" + Text(welcome) + "\"");
+  FPeer->Send(aConnection, vx::kLoginAccepted, welcome, true);
   FPeer->Send(aConnection, u'L', DirectoryText());
   Broadcast(u'C', entry.GetMsgText(), aConnection);
 }
@@ -226,8 +228,8 @@ void TBroker::Serve(std::size_t aConnection, const TSocketMsg& aRequest) {
   } else {
     std::string why;
     if (const auto content = FConfig.Updates.Find(aRequest.Body, why)) {
-      reply.Body = *content;
-      what = "update \"" + Text(aRequest.Body) + "\" sent (" + std::to_string(content->size()) + " characters)";
+      reply.Body = Utf8ToUtf16(Base64Encode(*content));
+      what = "update \"" + Text(aRequest.Body) + "\" sent (" + std::to_string(content->size()) + " bytes)";
     } else {
       what = "update \"" + Text(aRequest.Body) + "\" refused: " + why + "; empty answer";
     }

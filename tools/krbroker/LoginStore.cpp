@@ -42,7 +42,9 @@ TLoginStore TLoginStore::Load(const std::filesystem::path& aFile) {
   }
   if (!json.is_object()) throw EConvertError("The logins file " + aFile.string() + " must hold one JSON object");
   TLoginStore store;
-  for (const auto& [serial, login] : json.items()) {
+  for (const auto& item : json.items()) {
+    const std::string& serial = item.key();
+    const nlohmann::json& login = item.value();
     if (!login.is_object()) throw EConvertError("Login \"" + serial + "\" must be an object");
     auto field = [&](const char* aName) -> std::u16string {
       const auto it = login.find(aName);

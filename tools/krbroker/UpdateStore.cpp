@@ -16,7 +16,7 @@ bool IsPlainFileName(const std::u16string& aName) {
 }
 }  // namespace
 
-std::optional<std::u16string> TUpdateStore::Find(const std::u16string& aName, std::string& aWhy) const {
+std::optional<std::string> TUpdateStore::Find(const std::u16string& aName, std::string& aWhy) const {
   if (FFolder.empty()) {
     aWhy = "no updates folder";
     return std::nullopt;
@@ -44,12 +44,7 @@ std::optional<std::u16string> TUpdateStore::Find(const std::u16string& aName, st
     aWhy = "cannot read the update";
     return std::nullopt;
   }
-  try {
-    return Utf8ToUtf16(bytes);
-  } catch (const EEncodingError&) {
-    aWhy = "the update is not UTF-8 text";
-    return std::nullopt;
-  }
+  return bytes;
 }
 
 }  // namespace kr::broker

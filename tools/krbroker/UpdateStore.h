@@ -1,4 +1,5 @@
 // The updates the update service hands out: the files of one folder, asked for by their bare file names.
+// Their content travels base64-encoded, since envelope texts cannot carry line breaks or arbitrary bytes.
 #pragma once
 
 #include <filesystem>
@@ -14,9 +15,9 @@ class TUpdateStore {
   TUpdateStore() = default;
   explicit TUpdateStore(std::filesystem::path aFolder) : FFolder(std::move(aFolder)) {}
 
-  // The content of update aName as text, or nothing with the reason in aWhy: only a plain file name of the
-  // folder qualifies (no folders, no "..", no path of any kind), up to kMaxUpdateSize bytes of UTF-8.
-  std::optional<std::u16string> Find(const std::u16string& aName, std::string& aWhy) const;
+  // The bytes of update aName, or nothing with the reason in aWhy: only a plain file name of the folder
+  // qualifies (no folders, no "..", no path of any kind), up to kMaxUpdateSize bytes.
+  std::optional<std::string> Find(const std::u16string& aName, std::string& aWhy) const;
 
  private:
   std::filesystem::path FFolder;

@@ -32,6 +32,21 @@ TEST(SplitLines, BreaksAtCrLfLoneCrAndLoneLf) {
   for (const auto& c : cases) EXPECT_EQ(SplitLines(c.Text), c.Lines) << testing::PrintToString(c.Text.size());
 }
 
+TEST(SplitLinesAt, CutsAsTheReplacedTextWould) {
+  const std::u16string texts[] = {u"",       u"|",       u"||",       u"a|b",      u"a|",     u"|a",
+                                  u"a\r|b",  u"a|\nb",   u"a\r\n|b",  u"a\r",      u"a\r|",   u"\r\r||\n\r",
+                                  u"x=1|\ry", u"|\r\n|\r", u"a\n|\r\nb", u"\r|\r|\r|"};
+  for (const auto& text : texts) {
+    EXPECT_EQ(SplitLinesAt(text, u'|', TSeparatorBreak::AsCRLF), SplitLines(ReplaceAll(text, u"|", u"\r\n")))
+        << testing::PrintToString(text.size());
+    EXPECT_EQ(SplitLinesAt(text, u'|', TSeparatorBreak::AsLF), SplitLines(ReplaceAll(text, u"|", u"\n")))
+        << testing::PrintToString(text.size());
+  }
+  // The two differ where a CR meets a separator.
+  EXPECT_EQ(SplitLinesAt(u"a\r|b", u'|', TSeparatorBreak::AsLF), (TViews{u"a", u"b"}));
+  EXPECT_EQ(SplitLinesAt(u"a\r|b", u'|', TSeparatorBreak::AsCRLF), (TViews{u"a", u"", u"b"}));
+}
+
 TEST(ReplaceAll, ScansLeftToRightWithoutOverlap) {
   EXPECT_EQ(ReplaceAll(u"a\r\r\nb\r\n", u"\r\n", u"|"), u"a\r|b|");
   EXPECT_EQ(ReplaceAll(u"aaa", u"aa", u"b"), u"ba");

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/MessageLoop.h"
+#include "rtl/Base64.h"
 #include "rtl/Utf.h"
 #include "socketclient/uMsgConst.h"
 #include "socketclient/uSocketClient.h"
@@ -130,7 +131,7 @@ TEST_F(Broker, ServicesAnswer) {
   EXPECT_EQ(client.Messages[1].FromServiceID, u"KR_LOGIN");
   EXPECT_EQ(client.Messages[1].Body, u"Database=sales,\"Username=app user\",\"Password=p\"\"w,1\"");
   EXPECT_EQ(client.Messages[2].FromServiceID, u"KR_UPDATE");
-  EXPECT_EQ(client.Messages[2].Body, u"Version=2,Channel=\"beta\"");  // the line break ends the envelope's item
+  EXPECT_EQ(Base64Decode(Utf16ToUtf8(client.Messages[2].Body)), "Version=2,Channel=\"beta\"\nline two");
   EXPECT_EQ(client.Messages[3].Body, u"");                              // nothing outside the folder
   const std::string log = AllLog();
   EXPECT_NE(log.find("refused: not a plain file name"), std::string::npos);
