@@ -134,11 +134,8 @@ TEST(ConfigText, FileNameReplacesTheExtension) {
   EXPECT_EQ(ConfigFileName(u"a.b.c"), u"a.b.cfg");
 }
 
-TEST(ConfigText, AnsiIsUtf8WithStrayBytesAsWindows1252) {
-  EXPECT_EQ(DecodeConfigText("HOST=caf\xC3\xA9"), u"HOST=caf\u00E9");
-  EXPECT_EQ(DecodeConfigText("HOST=caf\xE9\x80"), u"HOST=caf\u00E9\u20AC");
-  EXPECT_EQ(DecodeConfigText("\xF0\x9F\x98\x80"), u"\U0001F600");
-  EXPECT_EQ(DecodeConfigText("\xED\xA0\x80"), u"\u00ED\u00A0\u20AC");  // an encoded surrogate is no UTF-8
+// Text without a byte-order mark is ANSI, which each platform reads its own way (tests in posix/ and win32/).
+TEST(ConfigText, MarkedTextMustBeWhatItsMarkSays) {
   EXPECT_THROW(DecodeConfigText("\xEF\xBB\xBF\xE9"), EEncodingError);
   EXPECT_THROW(DecodeConfigText("\xFF\xFE" "a"), EEncodingError);
 }

@@ -52,7 +52,7 @@ class Broker : public ::testing::Test {
     Folder = std::filesystem::temp_directory_path() / ("krbroker-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(Folder / "updates");
-    std::ofstream(Folder / "updates" / "app.cfg") << "Version=2,Channel=\"beta\"\nline two";
+    std::ofstream(Folder / "updates" / "app.cfg", std::ios::binary) << "Version=2,Channel=\"beta\"\nline two";
     std::ofstream(Folder / "secret.txt") << "outside the folder";
     TBrokerConfig config;
     config.Logins.Add(u"SN-1", {u"sales", u"app user", u"p\"w,1"});
