@@ -87,6 +87,10 @@ int TDemoHost::Run() {
     Say("timed out after " + std::to_string(FOptions.TimeoutMs / 1000) + " s waiting for " + Pending());
     return 1;
   }
+  if (FPingFailed || FLoginFailed || FUpdateFailed) {
+    Say("done, but a request could not be sent");
+    return 1;
+  }
   Say("done: every round trip completed");
   return 0;
 }
@@ -96,23 +100,27 @@ void TDemoHost::SendRequests() {
   if (FClient->GetServiceCount() == 0 || FClient->GetClientCount() < FOptions.ExpectClients) return;
   FSent = true;
   const std::u16string sender = Utf8ToUtf16(FOptions.Name);
-  if (FOptions.Ping) {
-    Say("sending a ping to KR_BROKER");
-    FClient->SendPing(sender + u"-ping");
-  }
-  if (FOptions.Login) {
-    Say("sending a login request to KR_LOGIN");
-    FClient->SendLoginRequest(sender + u"-login");
-  }
-  if (!FOptions.Update.empty()) {
-    Say("asking KR_UPDATE for update \"" + FOptions.Update + "\"");
-    FClient->SendUpdateRequest(Utf8ToUtf16(FOptions.Update), sender + u"-update");
-  }
+  // A request that cannot be sent is reported and counts as failed; the others still go out.
+  auto request = [&](bool aAsked, const std::string& aWhat, bool& aFailed, const std::function<void()>& aSend) {
+    if (!aAsked) return;
+    Say("sending " + aWhat);
+    try {
+      aSend();
+    } catch (const std::exception& e) {
+      Say("could not send " + aWhat + ": " + e.what());
+      aFailed = true;
+    }
+  };
+  request(FOptions.Ping, "a ping to KR_BROKER", FPingFailed, [&] { FClient->SendPing(sender + u"-ping"); });
+  request(FOptions.Login, "a login request to KR_LOGIN", FLoginFailed,
+          [&] { FClient->SendLoginRequest(sender + u"-login"); });
+  request(!FOptions.Update.empty(), "a request for update \"" + FOptions.Update + "\" to KR_UPDATE", FUpdateFailed,
+          [&] { FClient->SendUpdateRequest(Utf8ToUtf16(FOptions.Update), sender + u"-update"); });
 }
 
 bool TDemoHost::Done() const {
-  return FSent && (!FOptions.Ping || FPingDone) && (!FOptions.Login || FLoginDone) &&
-         (FOptions.Update.empty() || FUpdateDone);
+  return FSent && (!FOptions.Ping || FPingDone || FPingFailed) && (!FOptions.Login || FLoginDone || FLoginFailed) &&
+         (FOptions.Update.empty() || FUpdateDone || FUpdateFailed);
 }
 
 std::string TDemoHost::Pending() const {

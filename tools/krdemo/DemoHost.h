@@ -48,6 +48,9 @@ class TDemoHost {
   bool FPingDone = false;
   bool FLoginDone = false;
   bool FUpdateDone = false;
+  bool FPingFailed = false;
+  bool FLoginFailed = false;
+  bool FUpdateFailed = false;
   std::string FLastDirectory;
 };
 
