@@ -78,9 +78,15 @@ void LoadConfigFile(const std::u16string& aPath, std::u16string& aHost, std::uin
   const std::string shown = Utf16ToUtf8(aPath);
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
+    if (!std::filesystem::is_regular_file(path, ec)) throw EFileError("Cannot read file \"" + shown + "\": not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw EFileError("Cannot open file \"" + shown + "\"");
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    try {
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception& e) {
+      throw EFileError("Cannot read file \"" + shown + "\": " + e.what());
+    }
     if (in.bad()) throw EFileError("Cannot read file \"" + shown + "\"");
     ApplyConfigText(DecodeConfigText(bytes), aHost, aPort);
     return;

@@ -170,9 +170,9 @@ TMsgClientInfo* At(const std::vector<TMsgClientInfo*>& aDivision, std::int32_t a
 
 }  // namespace
 
-TMsgClientInfo* TKR_MsgClient::GetClient(std::int32_t aIndex) { return At(Index().Clients(), aIndex); }
+const TMsgClientInfo* TKR_MsgClient::GetClient(std::int32_t aIndex) { return At(Index().Clients(), aIndex); }
 std::int32_t TKR_MsgClient::GetClientCount() { return static_cast<std::int32_t>(Index().Clients().size()); }
-TMsgClientInfo* TKR_MsgClient::GetService(std::int32_t aIndex) { return At(Index().Services(), aIndex); }
+const TMsgClientInfo* TKR_MsgClient::GetService(std::int32_t aIndex) { return At(Index().Services(), aIndex); }
 std::int32_t TKR_MsgClient::GetServiceCount() { return static_cast<std::int32_t>(Index().Services().size()); }
 
 // ---- Parsers ------------------------------------------------------------------------------------------------

@@ -35,9 +35,9 @@ class TKR_MsgClient final : public TSocketClient, public IKR_MsgClient {
   void SendPing(const std::u16string& aSenderID) override;
   void SendLoginRequest(const std::u16string& aSenderID) override;
   void SendUpdateRequest(const std::u16string& aBody, const std::u16string& aSenderID) override;
-  TMsgClientInfo* GetClient(std::int32_t aIndex) override;
+  const TMsgClientInfo* GetClient(std::int32_t aIndex) override;
   std::int32_t GetClientCount() override;
-  TMsgClientInfo* GetService(std::int32_t aIndex) override;
+  const TMsgClientInfo* GetService(std::int32_t aIndex) override;
   std::int32_t GetServiceCount() override;
   TKR_MsgKind ParseMsgHeader(const std::u16string& aText, TKR_MsgHeader& aHeader) override;
   TKR_MsgDBLoginData GetDBLoginData(IKR_MsgDBLogin* aMsg) override;

@@ -212,11 +212,12 @@ struct IKR_MsgClient : IInterface {
   virtual void SendUpdateRequest(const std::u16string& aBody, const std::u16string& aSenderID) = 0;  // slot 7
   // The directory: clients have an empty ServiceID, services not. Indexes count within one division from 0.
   // Entries belong to the directory: never free them, and use them before returning to the message loop
-  // (the next directory command may free them). Out of range: null.
-  virtual TMsgClientInfo* GetClient(std::int32_t aIndex) = 0;   // slot 8
-  virtual std::int32_t GetClientCount() = 0;                    // slot 9
-  virtual TMsgClientInfo* GetService(std::int32_t aIndex) = 0;  // slot 10
-  virtual std::int32_t GetServiceCount() = 0;                   // slot 11
+  // (the next directory command may free them). Out of range: null. They are read-only for the host: the
+  // directory's division into clients and services follows the broker's commands, not edits.
+  virtual const TMsgClientInfo* GetClient(std::int32_t aIndex) = 0;   // slot 8
+  virtual std::int32_t GetClientCount() = 0;                          // slot 9
+  virtual const TMsgClientInfo* GetService(std::int32_t aIndex) = 0;  // slot 10
+  virtual std::int32_t GetServiceCount() = 0;                         // slot 11
   // Parsers of inbound envelopes; they report nothing and keep no state.
   virtual TKR_MsgKind ParseMsgHeader(const std::u16string& aText, TKR_MsgHeader& aHeader) = 0;  // slot 12
   virtual TKR_MsgDBLoginData GetDBLoginData(IKR_MsgDBLogin* aMsg) = 0;                         // slot 13

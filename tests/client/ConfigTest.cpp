@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "client/uClientConfig.h"
@@ -135,6 +136,17 @@ TEST(ConfigText, FileNameReplacesTheExtension) {
 }
 
 // Text without a byte-order mark is ANSI, which each platform reads its own way (tests in posix/ and win32/).
+TEST(ConfigText, WhatIsNoFileIsAFileError) {
+  const auto folder = std::filesystem::temp_directory_path() / "kr-config-folder.cfg";
+  std::filesystem::create_directories(folder);
+  std::u16string host = u"h";
+  std::uint16_t port = 1;
+  EXPECT_THROW(LoadConfigFile(folder.u16string(), host, port), EFileError);
+  EXPECT_EQ(host, u"h");
+  EXPECT_EQ(port, 1);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(ConfigText, MarkedTextMustBeWhatItsMarkSays) {
   EXPECT_THROW(DecodeConfigText("\xEF\xBB\xBF\xE9"), EEncodingError);
   EXPECT_THROW(DecodeConfigText("\xFF\xFE" "a"), EEncodingError);
