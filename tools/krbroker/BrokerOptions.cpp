@@ -9,24 +9,11 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/Utf.h"
+#include "tools/common/ArgReader.h"
 
 namespace kr::broker {
 
 namespace {
-
-std::uint16_t ParsePort(const std::string& aText) {
-  std::size_t used = 0;
-  unsigned long value = 0;
-  try {
-    value = std::stoul(aText, &used, 10);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != aText.size() || aText.empty() || aText[0] == '-' || value > 65535) {
-    throw Exception("--port needs a number from 0 to 65535, not \"" + aText + "\"");
-  }
-  return static_cast<std::uint16_t>(value);
-}
 
 TRefuseRule ParseRule(const std::string& aText) {
   static const char* const kFields[] = {"GUID", "ServiceID", "UserName", "Host", "App", "Name"};
@@ -57,26 +44,23 @@ const char* BrokerUsage() {
 
 TBrokerOptions ParseBrokerOptions(int argc, char** argv) {
   TBrokerOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw Exception(arg + " needs a value");
-      return argv[++i];
-    };
+  tools::TArgReader args(argc, argv);
+  while (args.Next()) {
+    const std::string& arg = args.Arg();
     if (arg == "-h" || arg == "--help") {
       options.Help = true;
     } else if (arg == "--listen") {
-      options.Address = value();
+      options.Address = args.Value();
     } else if (arg == "--port") {
-      options.Port = ParsePort(value());
+      options.Port = static_cast<std::uint16_t>(args.Number(0, 65535));
     } else if (arg == "--port-file") {
-      options.PortFile = value();
+      options.PortFile = args.Value();
     } else if (arg == "--logins") {
-      options.Logins = value();
+      options.Logins = args.Value();
     } else if (arg == "--updates") {
-      options.Updates = value();
+      options.Updates = args.Value();
     } else if (arg == "--refuse") {
-      options.Refuse.push_back(ParseRule(value()));
+      options.Refuse.push_back(ParseRule(args.Value()));
     } else {
       throw Exception("unknown option " + arg);
     }

@@ -1,27 +1,9 @@
 #include "tools/krdemo/DemoOptions.h"
 
-#include <stdexcept>
-
 #include "rtl/Exceptions.h"
+#include "tools/common/ArgReader.h"
 
 namespace kr::demo {
-
-namespace {
-int Number(const std::string& aOption, const std::string& aText, int aMin, int aMax) {
-  std::size_t used = 0;
-  int value = 0;
-  try {
-    value = std::stoi(aText, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != aText.size() || value < aMin || value > aMax) {
-    throw Exception(aOption + " needs a number from " + std::to_string(aMin) + " to " + std::to_string(aMax) +
-                    ", not \"" + aText + "\"");
-  }
-  return value;
-}
-}  // namespace
 
 const char* DemoUsage() {
   return "usage: krdemo --library PATH [options]\n"
@@ -40,28 +22,25 @@ const char* DemoUsage() {
 
 TDemoOptions ParseDemoOptions(int argc, char** argv) {
   TDemoOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw Exception(arg + " needs a value");
-      return argv[++i];
-    };
+  tools::TArgReader args(argc, argv);
+  while (args.Next()) {
+    const std::string& arg = args.Arg();
     if (arg == "-h" || arg == "--help") {
       options.Help = true;
     } else if (arg == "--library") {
-      options.Library = value();
+      options.Library = args.Value();
     } else if (arg == "--name") {
-      options.Name = value();
+      options.Name = args.Value();
     } else if (arg == "--expect-clients") {
-      options.ExpectClients = Number(arg, value(), 0, 100000);
+      options.ExpectClients = static_cast<int>(args.Number(0, 100000));
     } else if (arg == "--no-ping") {
       options.Ping = false;
     } else if (arg == "--no-login") {
       options.Login = false;
     } else if (arg == "--update") {
-      options.Update = value();
+      options.Update = args.Value();
     } else if (arg == "--timeout") {
-      options.TimeoutMs = Number(arg, value(), 1, 3600) * 1000;
+      options.TimeoutMs = static_cast<int>(args.Number(1, 3600)) * 1000;
     } else if (arg == "--show-passwords") {
       options.ShowPasswords = true;
     } else if (arg == "--verbose") {
