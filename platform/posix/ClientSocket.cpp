@@ -1,6 +1,7 @@
 // Client socket on Asio: Asio resolves and connects; readiness waits drive the read notification and the
 // ordered send queue, and the bytes themselves move with plain non-blocking system calls.
 #include "platform/ClientSocket.h"
+#include "platform/ClientSocketEvents.h"
 
 #include <netdb.h>
 #include <sys/ioctl.h>
@@ -126,18 +127,10 @@ class TPosixClientSocket final : public TClientSocket {
   std::shared_ptr<TSocketState> FState;
 };
 
-void TSocketState::Notify(TClientSocket::TNotify TClientSocket::*aEvent) {
-  if (!Owner) return;
-  // A copy: the handler may replace or clear the event, or destroy the socket, while it runs.
-  const TClientSocket::TNotify handler = Owner->*aEvent;
-  if (handler) handler();
-}
+void TSocketState::Notify(TClientSocket::TNotify TClientSocket::*aEvent) { RaiseNotification(Owner, aEvent); }
 
 int TSocketState::NotifyError(TErrorEvent aEvent, int aErrorCode) {
-  if (!Owner) return 0;
-  const TClientSocket::TErrorNotify handler = Owner->OnError;
-  if (handler) handler(aEvent, aErrorCode);
-  return aErrorCode;
+  return RaiseErrorNotification(Owner, aEvent, aErrorCode);
 }
 
 void TSocketState::Open() {

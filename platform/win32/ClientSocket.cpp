@@ -3,6 +3,7 @@
 // WSAAsyncSelect messages. Each Open makes a new window, so that messages still queued for an earlier
 // connection go with the old one.
 #include "platform/ClientSocket.h"
+#include "platform/ClientSocketEvents.h"
 
 #include <algorithm>
 #include <atomic>
@@ -133,18 +134,10 @@ class TWin32ClientSocket final : public TClientSocket {
   std::shared_ptr<TSocketState> FState;
 };
 
-void TSocketState::Notify(TClientSocket::TNotify TClientSocket::*aEvent) {
-  if (!Owner) return;
-  // A copy: the handler may replace or clear the event, or destroy the socket, while it runs.
-  const TClientSocket::TNotify handler = Owner->*aEvent;
-  if (handler) handler();
-}
+void TSocketState::Notify(TClientSocket::TNotify TClientSocket::*aEvent) { RaiseNotification(Owner, aEvent); }
 
 int TSocketState::NotifyError(TErrorEvent aEvent, int aErrorCode) {
-  if (!Owner) return 0;
-  const TClientSocket::TErrorNotify handler = Owner->OnError;
-  if (handler) handler(aEvent, aErrorCode);
-  return aErrorCode;
+  return RaiseErrorNotification(Owner, aEvent, aErrorCode);
 }
 
 void TSocketState::OnMessage(UINT aMessage, WPARAM aWParam, LPARAM aLParam) {
