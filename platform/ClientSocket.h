@@ -4,8 +4,8 @@
 //
 // Notification contract:
 // - OnConnect: the connection is established; Connected() is already true.
-// - OnDisconnect: an open connection closes, from either side or by a local Close(). It is raised before the
-//   handle is released, so Connected() is still true while it runs. A local Close() raises it inside the call,
+// - OnDisconnect: an open connection closes, from either side or by a local Close(); once per connection. It
+//   is raised before the handle is released, so Connected() is still true while it runs. A local Close() raises it inside the call,
 //   and its exceptions reach the caller of Close(). After a failed name lookup the socket closes itself, which
 //   raises OnDisconnect like a local close (a handler that does not want it detaches first).
 // - OnRead: bytes are pending. It is raised again while bytes stay pending.
@@ -51,7 +51,8 @@ class TClientSocket {
 
   // Starts the name lookup and the connect; returns at once, the outcome arrives as notifications.
   virtual void Open() = 0;
-  // Closes the connection (raising OnDisconnect inside the call when it is open) or ends an attempt.
+  // Closes the connection, raising OnDisconnect inside the call when it is open (once: a Close from inside
+  // OnDisconnect raises nothing more), or ends an attempt under way without a notification.
   virtual void Close() = 0;
 
   virtual bool Connected() const = 0;
@@ -76,7 +77,8 @@ using TClientSocketFactory = std::function<std::unique_ptr<TClientSocket>()>;
 void SetClientSocketFactory(TClientSocketFactory aFactory);
 
 // Switches TCP keep-alive on or off for aHandle: aIdleMs of idleness before the first probe, aIntervalMs
-// between unanswered probes. Returns false when the system refuses.
+// between unanswered probes. Returns false when the system refuses. POSIX counts whole seconds: the times are
+// rounded up, to at least 1 and at most 32767 seconds.
 bool SetKeepAliveVals(TSocketHandle aHandle, bool aOn, std::uint32_t aIdleMs, std::uint32_t aIntervalMs);
 
 }  // namespace kr::platform

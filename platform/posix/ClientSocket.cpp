@@ -64,17 +64,24 @@ struct TSocketState : std::enable_shared_from_this<TSocketState> {
   std::deque<std::vector<std::uint8_t>> SendQueue;  // front is partly sent from SendOffset on
   std::size_t SendOffset = 0;
   bool WaitingToWrite = false;
+  bool Closing = false;       // OnDisconnect is running: a nested Close raises nothing
+  unsigned Generation = 0;    // changes at every release: completions of earlier operations are stale
 
   bool Alive() const { return Owner != nullptr; }
   bool IsOpen() const { return Owner != nullptr && Phase == TPhase::Open; }
 
   void Open();
+  // A local close: an open connection raises OnDisconnect (once); an attempt ends silently.
   void Close();
   void Abandon();
   bool SendStream(std::vector<std::uint8_t>&& aBuffer);
 
  private:
   void Release();
+  void CloseWithNotification();
+  // Raises OnError for a failure that ends the connection or the attempt, then closes, also when the handler
+  // throws; returns the code as the handler left it.
+  int NotifyErrorThenClose(TErrorEvent aEvent, int aErrorCode);
   void OnResolved(const asio::error_code& aError, const tcp::resolver::results_type& aResults);
   void OnConnected(const asio::error_code& aError);
   void WaitRead();
@@ -137,26 +144,28 @@ void TSocketState::Open() {
   if (Phase != TPhase::Idle && Phase != TPhase::Closed) return;
   Phase = TPhase::LookingUp;
   Resolver.async_resolve(Host, std::to_string(Port), tcp::resolver::numeric_service,
-                         [weak = weak_from_this()](const asio::error_code& aError, tcp::resolver::results_type aResults) {
-                           if (auto self = weak.lock()) {
-                             posix::DeliverNotification([&] { self->OnResolved(aError, aResults); });
-                           }
+                         [weak = weak_from_this(), generation = Generation](const asio::error_code& aError,
+                                                                            tcp::resolver::results_type aResults) {
+                           auto self = weak.lock();
+                           if (!self || self->Generation != generation) return;
+                           posix::DeliverNotification([&] { self->OnResolved(aError, aResults); });
                          });
 }
 
 void TSocketState::OnResolved(const asio::error_code& aError, const tcp::resolver::results_type& aResults) {
   if (!Alive() || Phase != TPhase::LookingUp) return;
   if (aError) {
-    const int code = NotifyError(eeLookup, LookupErrorCode(aError));
-    Close();  // the failed attempt closes itself, with its disconnect notification
+    // The failed attempt closes itself, with its disconnect notification.
+    const int code = NotifyErrorThenClose(eeLookup, LookupErrorCode(aError));
     if (code != 0) RaiseSocketError(code);
     return;
   }
   Phase = TPhase::Connecting;
-  asio::async_connect(Socket, aResults, [weak = weak_from_this()](const asio::error_code& aConnectError, const tcp::endpoint&) {
-    if (auto self = weak.lock()) {
-      posix::DeliverNotification([&] { self->OnConnected(aConnectError); });
-    }
+  asio::async_connect(Socket, aResults, [weak = weak_from_this(), generation = Generation](
+                                            const asio::error_code& aConnectError, const tcp::endpoint&) {
+    auto self = weak.lock();
+    if (!self || self->Generation != generation) return;
+    posix::DeliverNotification([&] { self->OnConnected(aConnectError); });
   });
 }
 
@@ -177,9 +186,9 @@ void TSocketState::OnConnected(const asio::error_code& aError) {
 }
 
 void TSocketState::WaitRead() {
-  Socket.async_wait(tcp::socket::wait_read, [weak = weak_from_this()](const asio::error_code& aError) {
+  Socket.async_wait(tcp::socket::wait_read, [weak = weak_from_this(), generation = Generation](const asio::error_code& aError) {
     auto self = weak.lock();
-    if (!self || aError == asio::error::operation_aborted) return;
+    if (!self || self->Generation != generation || aError == asio::error::operation_aborted) return;
     posix::DeliverNotification([&] { self->OnReadable(); });
   });
 }
@@ -196,7 +205,7 @@ void TSocketState::OnReadable() {
     std::uint8_t probe;
     const ssize_t n = ::recv(Socket.native_handle(), &probe, 1, MSG_PEEK | MSG_DONTWAIT);
     if (n == 0) {
-      Close();
+      CloseWithNotification();
       return;
     }
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
@@ -239,9 +248,9 @@ int TSocketState::Flush() {
 
 void TSocketState::WaitWrite() {
   WaitingToWrite = true;
-  Socket.async_wait(tcp::socket::wait_write, [weak = weak_from_this()](const asio::error_code& aError) {
+  Socket.async_wait(tcp::socket::wait_write, [weak = weak_from_this(), generation = Generation](const asio::error_code& aError) {
     auto self = weak.lock();
-    if (!self || aError == asio::error::operation_aborted) return;
+    if (!self || self->Generation != generation || aError == asio::error::operation_aborted) return;
     self->WaitingToWrite = false;
     posix::DeliverNotification([&] { self->OnWritable(); });
   });
@@ -254,15 +263,36 @@ void TSocketState::OnWritable() {
 
 void TSocketState::SendFailed(int aErrorCode) {
   auto keep = shared_from_this();
-  const int code = NotifyError(eeSend, aErrorCode);
-  Close();
+  const int code = NotifyErrorThenClose(eeSend, aErrorCode);
   if (code != 0) RaiseSocketError(code);
   throw EAbort();
 }
 
-void TSocketState::Close() {
-  if (Phase == TPhase::Idle || Phase == TPhase::Closed) return;
+int TSocketState::NotifyErrorThenClose(TErrorEvent aEvent, int aErrorCode) {
   auto keep = shared_from_this();
+  int code = 0;
+  try {
+    code = NotifyError(aEvent, aErrorCode);
+  } catch (...) {
+    CloseWithNotification();
+    throw;
+  }
+  CloseWithNotification();
+  return code;
+}
+
+void TSocketState::Close() {
+  if (Phase == TPhase::Open) {
+    CloseWithNotification();
+  } else if (Phase == TPhase::LookingUp || Phase == TPhase::Connecting) {
+    Release();  // no connection stood: nothing to notify
+  }
+}
+
+void TSocketState::CloseWithNotification() {
+  if (Closing || Phase == TPhase::Idle || Phase == TPhase::Closed) return;
+  auto keep = shared_from_this();
+  Closing = true;
   // The handle goes whatever the handler does; it still reads as connected while the handler runs.
   struct TReleaseAtEnd {
     TSocketState& S;
@@ -277,6 +307,9 @@ void TSocketState::Release() {
   Socket.close(ignored);
   SendQueue.clear();
   SendOffset = 0;
+  WaitingToWrite = false;
+  Closing = false;
+  ++Generation;
   Phase = TPhase::Closed;
 }
 
@@ -290,8 +323,11 @@ void TSocketState::Abandon() {
 std::unique_ptr<TClientSocket> CreateBackEndClientSocket() { return std::make_unique<TPosixClientSocket>(); }
 
 bool SetKeepAliveVals(TSocketHandle aHandle, bool aOn, std::uint32_t aIdleMs, std::uint32_t aIntervalMs) {
-  // TCP counts keep-alive times in whole seconds: round up, and never below one second.
-  const auto seconds = [](std::uint32_t ms) { return static_cast<int>(ms / 1000 + (ms % 1000 != 0 ? 1 : 0)); };
+  // TCP counts keep-alive times in whole seconds: round up, never below one second, and never above the
+  // 32767 seconds (9 hours) the system accepts.
+  const auto seconds = [](std::uint32_t ms) {
+    return static_cast<int>(std::min<std::uint32_t>(ms / 1000 + (ms % 1000 != 0 ? 1 : 0), 32767));
+  };
   const int fd = static_cast<int>(aHandle);
   const int on = aOn ? 1 : 0;
   if (::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) != 0) return false;

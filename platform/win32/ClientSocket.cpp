@@ -77,6 +77,7 @@ struct TSocketState final : TMessageTarget, std::enable_shared_from_this<TSocket
   bool ReadCheckPosted = false;
   bool PeerClosed = false;       // FD_CLOSE came; the close follows once nothing is pending
   int CloseError = 0;
+  bool Closing = false;          // OnDisconnect is running: a nested Close raises nothing
 
   bool Alive() const { return Owner != nullptr; }
   bool IsOpen() const { return Owner != nullptr && Phase == TPhase::Open; }
@@ -87,6 +88,7 @@ struct TSocketState final : TMessageTarget, std::enable_shared_from_this<TSocket
   }
 
   void Open();
+  // A local close: an open connection raises OnDisconnect (once); an attempt ends silently.
   void Close();
   void Abandon();
   bool SendStream(std::vector<std::uint8_t>&& aBuffer);
@@ -95,6 +97,10 @@ struct TSocketState final : TMessageTarget, std::enable_shared_from_this<TSocket
 
  private:
   void Release();
+  void CloseWithNotification();
+  // Raises OnError for a failure that ends the connection or the attempt, then closes, also when the handler
+  // throws; returns the code as the handler left it.
+  int NotifyErrorThenClose(TErrorEvent aEvent, int aErrorCode);
   void OnLookupDone();
   void ConnectNext(int aLastError);
   void OnConnectDone(int aError);
@@ -216,8 +222,8 @@ void TSocketState::OnLookupDone() {
   const int error = Lookup->Error.load(std::memory_order_acquire);
   if (error == TLookup::kPending) return;
   if (error != 0 || !Lookup->Result) {
-    const int code = NotifyError(eeLookup, error != 0 ? error : WSAHOST_NOT_FOUND);
-    Close();  // the failed attempt closes itself, with its disconnect notification
+    // The failed attempt closes itself, with its disconnect notification.
+    const int code = NotifyErrorThenClose(eeLookup, error != 0 ? error : WSAHOST_NOT_FOUND);
     if (code != 0) RaiseSocketError(code);
     return;
   }
@@ -274,8 +280,16 @@ void TSocketState::OnConnectDone(int aError) {
 }
 
 void TSocketState::OnReadable() {
+  auto keep = shared_from_this();
   if (Pending() > 0) {
-    Notify(&TClientSocket::OnRead);
+    try {
+      Notify(&TClientSocket::OnRead);
+    } catch (...) {
+      // The handler's error is discarded at delivery; what is still pending, and a close of the peer, for
+      // which no further message comes, must be seen all the same.
+      if (IsOpen() && (PeerClosed || Pending() > 0)) PostReadCheck();
+      throw;
+    }
     if (!IsOpen()) return;
     if (Pending() > 0) {
       PostReadCheck();  // raised again while bytes stay pending, read or not
@@ -291,12 +305,11 @@ void TSocketState::PostReadCheck() {
 
 void TSocketState::FinishPeerClose() {
   if (CloseError == 0) {
-    Close();
+    CloseWithNotification();
     return;
   }
-  const int code = NotifyError(eeDisconnect, CloseError);
   // No further message comes for this connection: a handler that kept it open gets the disconnect now.
-  if (IsOpen()) Close();
+  const int code = NotifyErrorThenClose(eeDisconnect, CloseError);
   if (code != 0) RaiseSocketError(code);
 }
 
@@ -331,15 +344,36 @@ int TSocketState::Flush() {
 
 void TSocketState::SendFailed(int aErrorCode) {
   auto keep = shared_from_this();
-  const int code = NotifyError(eeSend, aErrorCode);
-  Close();
+  const int code = NotifyErrorThenClose(eeSend, aErrorCode);
   if (code != 0) RaiseSocketError(code);
   throw EAbort();
 }
 
-void TSocketState::Close() {
-  if (Phase == TPhase::Idle || Phase == TPhase::Closed) return;
+int TSocketState::NotifyErrorThenClose(TErrorEvent aEvent, int aErrorCode) {
   auto keep = shared_from_this();
+  int code = 0;
+  try {
+    code = NotifyError(aEvent, aErrorCode);
+  } catch (...) {
+    CloseWithNotification();
+    throw;
+  }
+  CloseWithNotification();
+  return code;
+}
+
+void TSocketState::Close() {
+  if (Phase == TPhase::Open) {
+    CloseWithNotification();
+  } else if (Phase == TPhase::LookingUp || Phase == TPhase::Connecting) {
+    Release();  // no connection stood: nothing to notify
+  }
+}
+
+void TSocketState::CloseWithNotification() {
+  if (Closing || Phase == TPhase::Idle || Phase == TPhase::Closed) return;
+  auto keep = shared_from_this();
+  Closing = true;
   // The handle goes whatever the handler does; it still reads as connected while the handler runs.
   struct TReleaseAtEnd {
     TSocketState& S;
@@ -363,6 +397,7 @@ void TSocketState::Release() {
   WaitingToWrite = false;
   ReadCheckPosted = false;
   PeerClosed = false;
+  Closing = false;
   Phase = TPhase::Closed;
 }
 

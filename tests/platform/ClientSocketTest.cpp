@@ -1,6 +1,9 @@
 // The back end's socket against the broker peer: the parts of its contract the transport's tests do not show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/ClientSocket.h"
 #include "platform/MessageLoop.h"
 #include "tools/krbroker/BrokerPeer.h"
@@ -80,6 +83,98 @@ TEST_F(ClientSocket, ErrorCodeLeftInPlaceRaisesTheSocketLayersOwnError) {
   ASSERT_TRUE(RunUntil([&] { return errors == 1; }, 5s));
   EXPECT_TRUE(RunFor(10ms));
   EXPECT_FALSE(Socket->Connected());
+}
+
+
+// Notifications are counted by name; a test's handlers add what they do on top.
+class ClientSocketOnce : public ClientSocket {
+ protected:
+  ClientSocketOnce() {
+    Socket->OnConnect = [this] { Log.push_back("connect"); };
+    Socket->OnDisconnect = [this] { Log.push_back("disconnect"); };
+    Socket->OnError = [this](TErrorEvent aEvent, int& aCode) {
+      Log.push_back("error " + std::to_string(aEvent));
+      aCode = 0;
+    };
+  }
+  bool Connect() {
+    Socket->Open();
+    return RunUntil([&] { return Socket->Connected() && Peer.AcceptedCount() == 1; }, 5s);
+  }
+  std::size_t Count(const std::string& aLine) const { return static_cast<std::size_t>(std::count(Log.begin(), Log.end(), aLine)); }
+};
+
+TEST_F(ClientSocketOnce, CloseInsideOnDisconnectNotifiesNoMore) {
+  ASSERT_TRUE(Connect());
+  Socket->OnDisconnect = [&] {
+    Log.push_back("disconnect");
+    Socket->Close();
+  };
+  Socket->Close();
+  EXPECT_EQ(Log, (std::vector<std::string>{"connect", "disconnect"}));
+  EXPECT_FALSE(Socket->Connected());
+}
+
+TEST_F(ClientSocketOnce, AttemptEndedByCloseRaisesNothing) {
+  for (int phase = 0; phase < 2; ++phase) {
+    Socket = CreateClientSocket();
+    Socket->OnDisconnect = [&] { Log.push_back("disconnect"); };
+    Socket->OnConnect = [&] { Log.push_back("connect"); };
+    Socket->SetHost(u"127.0.0.1");
+    Socket->SetPort(Peer.Port());
+    Socket->Open();
+    if (phase == 1) ProcessMessages();  // the lookup may be over: connecting
+    Socket->Close();
+    RunFor(30ms);
+    EXPECT_FALSE(Socket->Connected());
+  }
+  EXPECT_EQ(Count("disconnect"), 0u);
+}
+
+TEST_F(ClientSocketOnce, ReopenedAfterCloseConnectsCleanly) {
+  Socket->Open();
+  Socket->Close();
+  EXPECT_FALSE(RunUntil([&] { return Socket->Connected(); }, 100ms));
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(Socket->SendStream({1, 2, 3}));
+  ASSERT_TRUE(RunUntil([&] { return Peer.Received(Peer.AcceptedCount() - 1).size() == 3; }, 5s));
+  EXPECT_EQ(Count("error " + std::to_string(eeLookup)), 0u);
+  EXPECT_EQ(Count("connect"), 1u);
+}
+
+TEST_F(ClientSocketOnce, PeerCloseAfterAThrowingReadStillDisconnects) {
+  ASSERT_TRUE(Connect());
+  Socket->OnRead = [&] {
+    std::uint8_t buffer[64];
+    Socket->ReceiveBuf(buffer, sizeof buffer);
+    throw std::runtime_error("read handler failed");
+  };
+  Peer.SendRaw(0, {1, 2, 3});
+  Peer.Close(0);
+  ASSERT_TRUE(RunUntil([&] { return Count("disconnect") == 1; }, 5s));
+  RunFor(20ms);
+  EXPECT_EQ(Count("disconnect"), 1u);
+  EXPECT_FALSE(Socket->Connected());
+}
+
+TEST_F(ClientSocketOnce, ThrowingErrorHandlerStillLeavesAFailedSendClosed) {
+  ASSERT_TRUE(Connect());
+  Socket->OnError = [&](TErrorEvent aEvent, int&) {
+    Log.push_back("error " + std::to_string(aEvent));
+    throw std::runtime_error("error handler failed");
+  };
+  Peer.Reset(0);
+  // Under some systems the reset first shows as an orderly close on the next read; sending until the socket
+  // fails or closes covers both.
+  for (int i = 0; i < 100 && Socket->Connected(); ++i) {
+    try {
+      Socket->SendStream(std::vector<std::uint8_t>(1024, 7));
+    } catch (const std::exception&) {
+    }
+    ProcessMessages();
+  }
+  EXPECT_FALSE(Socket->Connected());
+  EXPECT_EQ(Count("disconnect"), 1u);
 }
 
 }  // namespace

@@ -188,6 +188,20 @@ TEST_F(Loopback, BrokerGoesDownAndComesBack) {
 namespace kr::test {
 namespace {
 
+TEST_F(Loopback, DisconnectFromInsideOnDisconnectReportsOnce) {
+  ASSERT_TRUE(ConnectAndLogIn());
+  Client.OnDisconnect = [&, logged = Client.OnDisconnect](TVxTCPClient* aSender, TVxSocket& aSocket, bool aWas) {
+    logged(aSender, aSocket, aWas);
+    Client.Disconnect();  // still connected while it runs
+  };
+  Peer.Close(0);
+  ASSERT_TRUE(Logged("disconnect 1"));
+  platform::RunFor(20ms);
+  // One disconnect; the Disconnect made inside it asked for the close, so no loss is reported after it.
+  EXPECT_EQ(TLines(Events.Lines.begin() + 3, Events.Lines.end()), (TLines{"disconnect 1"}));
+  EXPECT_FALSE(Client.Connected());
+}
+
 TEST_F(Loopback, FailedConnectStepLeavesTheConnectionReadable) {
   Client.SetKeepAlive(true);
   Client.SetKeepAliveInterval(-1);  // a range error ends the connect step before any event

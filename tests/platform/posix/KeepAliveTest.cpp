@@ -22,7 +22,7 @@ TEST(KeepAlive, MillisecondsRoundUpToWholeSeconds) {
     std::uint32_t IdleMs, IntervalMs;
     int IdleS, IntervalS;
   };
-  for (const TCase& c : {TCase{15000, 1000, 15, 1}, TCase{1500, 999, 2, 1}, TCase{0, 0, 1, 1}, TCase{7001, 2000, 8, 2}}) {
+  for (const TCase& c : {TCase{15000, 1000, 15, 1}, TCase{1500, 999, 2, 1}, TCase{0, 0, 1, 1}, TCase{7001, 2000, 8, 2}, TCase{36000000, 40000000, 32767, 32767}}) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(SetKeepAliveVals(fd, true, c.IdleMs, c.IntervalMs));
