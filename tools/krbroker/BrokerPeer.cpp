@@ -20,7 +20,7 @@ namespace kr::broker {
 using asio::ip::tcp;
 
 struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
-  struct TConnection {
+  struct TConnection : std::enable_shared_from_this<TConnection> {
     explicit TConnection(asio::io_context& aContext) : Socket(aContext) {}
     tcp::socket Socket;
     TVxSocketCache Cache;
@@ -161,11 +161,13 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
   }
 
   void WriteFront(TConnection& aConnection) {
+    // The handler holds the connection: a closed one may leave the list before the write completes.
     asio::async_write(aConnection.Socket, asio::buffer(aConnection.Outbox.front()),
-                      [self = shared_from_this(), &aConnection](const asio::error_code& aError, std::size_t) {
-                        if (aError || !aConnection.Open) return;
-                        aConnection.Outbox.pop_front();
-                        if (!aConnection.Outbox.empty()) self->WriteFront(aConnection);
+                      [self = shared_from_this(), connection = aConnection.shared_from_this()](
+                          const asio::error_code& aError, std::size_t) {
+                        if (aError || !connection->Open) return;
+                        connection->Outbox.pop_front();
+                        if (!connection->Outbox.empty()) self->WriteFront(*connection);
                       });
   }
 
