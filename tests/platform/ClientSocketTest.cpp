@@ -116,19 +116,22 @@ TEST_F(ClientSocketOnce, CloseInsideOnDisconnectNotifiesNoMore) {
 }
 
 TEST_F(ClientSocketOnce, AttemptEndedByCloseRaisesNothing) {
-  for (int phase = 0; phase < 2; ++phase) {
+  // Closed at different points of the attempt: during the lookup, perhaps during the connect, perhaps once
+  // connected. A disconnect is raised exactly for the connections that stood.
+  for (int steps = 0; steps < 4; ++steps) {
     Socket = CreateClientSocket();
     Socket->OnDisconnect = [&] { Log.push_back("disconnect"); };
     Socket->OnConnect = [&] { Log.push_back("connect"); };
     Socket->SetHost(u"127.0.0.1");
     Socket->SetPort(Peer.Port());
     Socket->Open();
-    if (phase == 1) ProcessMessages();  // the lookup may be over: connecting
+    for (int i = 0; i < steps; ++i) ProcessMessages();
     Socket->Close();
-    RunFor(30ms);
+    RunFor(20ms);
     EXPECT_FALSE(Socket->Connected());
   }
-  EXPECT_EQ(Count("disconnect"), 0u);
+  EXPECT_EQ(Count("disconnect"), Count("connect"));
+  EXPECT_LT(Count("connect"), 4u);  // the attempt closed at once never connects
 }
 
 TEST_F(ClientSocketOnce, ReopenedAfterCloseConnectsCleanly) {
