@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,19 @@ std::u16string UserName();
 std::u16string ExecutablePath();
 // The full path of the module (library or executable) that contains aAddress.
 std::u16string ModuleFileName(const void* aAddress);
+
+// The calendar fields of aTime in the local time zone, by the system's own conversion (safe on any thread,
+// no lock). A leap second reads as second 59.
+struct TLocalTime {
+  int Year = 0;
+  int Month = 0;        // 1..12
+  int Day = 0;          // 1..31
+  int Hour = 0;         // 0..23
+  int Minute = 0;       // 0..59
+  int Second = 0;       // 0..59
+  int Millisecond = 0;  // 0..999
+};
+TLocalTime LocalTime(std::chrono::system_clock::time_point aTime);
 
 // A new random GUID from the system's generator, as its 16 bytes in the GUID structure's field order
 // (Data1, Data2, Data3 as numbers, then Data4's eight bytes). Throws EOSError when none can be made.

@@ -1,7 +1,6 @@
-// The local wall-clock time of day, to the millisecond.
+// A wall-clock time of day, to the millisecond (the local one comes from platform::LocalTime).
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 namespace kr {
@@ -15,10 +14,5 @@ struct TTimeOfDay {
 
 // (Hour * 3600 + Minute * 60 + Second) * 1000 + Millisecond: 0 to 86399999 for a valid time.
 std::int32_t MillisecondsSinceMidnight(const TTimeOfDay& aTime) noexcept;
-
-// aTime in the local time zone. A leap second reads as second 59, so the day never has more than
-// 86400000 milliseconds.
-TTimeOfDay LocalTimeOfDay(std::chrono::system_clock::time_point aTime);
-inline TTimeOfDay LocalTimeOfDayNow() { return LocalTimeOfDay(std::chrono::system_clock::now()); }
 
 }  // namespace kr

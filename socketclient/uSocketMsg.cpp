@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/System.h"
 #include "rtl/TextLines.h"
 #include "socketclient/uMsgConst.h"
 
@@ -51,7 +52,10 @@ std::u16string TSocketMsg::Text() const {
   return out;
 }
 
-void TSocketMsg::AddTimeStamp(const std::u16string& aServiceID) { AddTimeStamp(aServiceID, LocalTimeOfDayNow()); }
+void TSocketMsg::AddTimeStamp(const std::u16string& aServiceID) {
+  const platform::TLocalTime now = platform::LocalTime(std::chrono::system_clock::now());
+  AddTimeStamp(aServiceID, TTimeOfDay{now.Hour, now.Minute, now.Second, now.Millisecond});
+}
 
 void TSocketMsg::AddTimeStamp(const std::u16string& aServiceID, const TTimeOfDay& aNow) {
   if (!TimeStamps.empty()) TimeStamps.push_back(u';');

@@ -6,7 +6,9 @@
 #include <unistd.h>
 #include <uuid/uuid.h>
 
+#include <algorithm>
 #include <climits>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -68,6 +70,23 @@ std::u16string ModuleFileName(const void* aAddress) {
   char resolved[PATH_MAX];
   if (::realpath(info.dli_fname, resolved)) return FromSystemText(resolved);
   return FromSystemText(info.dli_fname);
+}
+
+TLocalTime LocalTime(std::chrono::system_clock::time_point aTime) {
+  using namespace std::chrono;
+  const auto whole = floor<seconds>(aTime);
+  const std::time_t t = system_clock::to_time_t(whole);
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  TLocalTime out;
+  out.Year = local.tm_year + 1900;
+  out.Month = local.tm_mon + 1;
+  out.Day = local.tm_mday;
+  out.Hour = local.tm_hour;
+  out.Minute = local.tm_min;
+  out.Second = std::min(local.tm_sec, 59);
+  out.Millisecond = static_cast<int>(duration_cast<milliseconds>(aTime - whole).count());
+  return out;
 }
 
 TGuidBytes NewGuid() {

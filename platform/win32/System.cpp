@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/win32/Win32.h"
@@ -80,6 +81,25 @@ TGuidBytes NewGuid() {
   g.Data3 = guid.Data3;
   for (std::size_t i = 0; i < 8; ++i) g.Data4[i] = guid.Data4[i];
   return g;
+}
+
+TLocalTime LocalTime(std::chrono::system_clock::time_point aTime) {
+  using namespace std::chrono;
+  // FILETIME counts 100 ns from 1601; the time zone's rules for that date give the local time.
+  constexpr std::int64_t kEpochDifference = 116444736000000000;
+  const std::int64_t ticks = duration_cast<nanoseconds>(aTime.time_since_epoch()).count() / 100 + kEpochDifference;
+  FILETIME utcFile{static_cast<DWORD>(ticks), static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32)};
+  SYSTEMTIME utc{}, local{};
+  TLocalTime out;
+  if (!FileTimeToSystemTime(&utcFile, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) return out;
+  out.Year = local.wYear;
+  out.Month = local.wMonth;
+  out.Day = local.wDay;
+  out.Hour = local.wHour;
+  out.Minute = local.wMinute;
+  out.Second = std::min<int>(local.wSecond, 59);
+  out.Millisecond = local.wMilliseconds;
+  return out;
 }
 
 }  // namespace kr::platform

@@ -1,6 +1,8 @@
 // Facts of the running system; what they are depends on the machine, so the tests check their form.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <set>
 
 #include "platform/System.h"
@@ -39,6 +41,21 @@ TEST(System, NewGuidsAreRandomVersionFourAndDiffer) {
     for (int k = 0; k < 8; ++k) bytes[8 + k] = g.Data4[k];
     EXPECT_TRUE(seen.insert(bytes).second);
   }
+}
+
+TEST(System, LocalTimeKeepsTheMillisecondsAndAgreesWithTheCLibrary) {
+  using namespace std::chrono;
+  const auto at = sys_days{year{2024} / 3 / 1} + hours{12} + minutes{34} + seconds{56} + milliseconds{789};
+  const TLocalTime local = LocalTime(at);
+  const std::time_t t = system_clock::to_time_t(floor<seconds>(at));
+  const std::tm expected = *std::localtime(&t);
+  EXPECT_EQ(local.Year, expected.tm_year + 1900);
+  EXPECT_EQ(local.Month, expected.tm_mon + 1);
+  EXPECT_EQ(local.Day, expected.tm_mday);
+  EXPECT_EQ(local.Hour, expected.tm_hour);
+  EXPECT_EQ(local.Minute, expected.tm_min);
+  EXPECT_EQ(local.Second, expected.tm_sec);
+  EXPECT_EQ(local.Millisecond, 789);
 }
 
 TEST(System, ErrorTextOfAnUnknownCodeIsStillAText) { EXPECT_FALSE(ErrorText(-12345678).empty()); }

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <mutex>
 
+#include "platform/System.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Utf.h"
 #include "tools/common/ArgReader.h"
@@ -84,21 +84,10 @@ TBrokerConfig MakeBrokerConfig(const TBrokerOptions& aOptions) {
 }
 
 std::string LogStamp() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  // std::localtime, not the POSIX-only localtime_r: the broker also builds for Windows. Its one static record
-  // is shared, hence the lock.
-  static std::mutex guard;
-  std::tm local{};
-  {
-    std::lock_guard<std::mutex> lock(guard);
-    if (const std::tm* p = std::localtime(&seconds)) local = *p;
-  }
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  const platform::TLocalTime t = platform::LocalTime(std::chrono::system_clock::now());
   char out[40];
-  std::snprintf(out, sizeof out, "%s.%03d", text, static_cast<int>(ms));
+  std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
+                t.Second, t.Millisecond);
   return out;
 }
 
