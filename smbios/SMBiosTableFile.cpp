@@ -39,15 +39,24 @@ class TTableFileReader {
 
   std::uint64_t Size() const { return FSize; }
 
-  // Reads up to aCount bytes at aPosition; returns how many there were.
+  // Reads up to aCount bytes at aPosition; returns how many there were. Served from a window of the file,
+  // so a scan in small steps reads each byte of the file from the system once.
   std::size_t ReadAt(std::uint64_t aPosition, std::uint8_t* aOut, std::size_t aCount) {
     if (aPosition >= FSize) return 0;
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(aCount, FSize - aPosition));
-    FStream.clear();
-    FStream.seekg(static_cast<std::streamoff>(aPosition));
-    FStream.read(reinterpret_cast<char*>(aOut), static_cast<std::streamsize>(count));
-    if (static_cast<std::size_t>(FStream.gcount()) != count)
-      throw EFileError("Cannot read SMBIOS table file " + Quoted(FName) + ": " + LastErrorText());
+    if (aPosition < FWindowStart || aPosition + count > FWindowStart + FWindow.size()) {
+      const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(kWindow, count), FSize - aPosition));
+      FWindow.resize(size);
+      FStream.clear();
+      FStream.seekg(static_cast<std::streamoff>(aPosition));
+      FStream.read(reinterpret_cast<char*>(FWindow.data()), static_cast<std::streamsize>(size));
+      if (static_cast<std::size_t>(FStream.gcount()) != size) {
+        FWindow.clear();
+        throw EFileError("Cannot read SMBIOS table file " + Quoted(FName) + ": " + LastErrorText());
+      }
+      FWindowStart = aPosition;
+    }
+    std::memcpy(aOut, FWindow.data() + (aPosition - FWindowStart), count);
     return count;
   }
 
@@ -67,6 +76,9 @@ class TTableFileReader {
   }
 
  private:
+  static constexpr std::size_t kWindow = 64 * 1024;
+  std::vector<std::uint8_t> FWindow;
+  std::uint64_t FWindowStart = 0;
   std::u16string FName;
   std::ifstream FStream;
   std::uint64_t FSize = 0;
