@@ -13,22 +13,15 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Utf.h"
 
 namespace kr::platform {
 
 namespace {
-// System texts are UTF-8 on this platform; a byte that is not is kept as the Windows-1252 character.
-std::u16string FromSystemText(const std::string& aText) {
-  try {
-    return Utf8ToUtf16(aText);
-  } catch (const EEncodingError&) {
-    std::u16string out;
-    for (unsigned char c : aText) out.push_back(c);
-    return out;
-  }
-}
+// System texts are in the platform's 8-bit code page: UTF-8, a byte that is not read as Windows-1252.
+std::u16string FromSystemText(const std::string& aText) { return AnsiToUtf16(aText); }
 }  // namespace
 
 std::u16string ErrorText(int aErrorCode) {

@@ -59,7 +59,13 @@ TFirmwareTable ReadFirstInstance(const TFirmwareTableRequest& aRequest) {
   if (!instance) return {};
 
   TFirmwareTable table;
-  table.Data.assign(static_cast<std::uint32_t>(IntegerProperty(*instance, "Size")), 0);
+  const auto size = static_cast<std::uint32_t>(IntegerProperty(*instance, "Size"));
+  // A size no firmware table has (say, from a remote machine's answer) is refused before it is allocated.
+  constexpr std::uint32_t kMaxTableSize = 256u << 20;
+  if (size > kMaxTableSize) {
+    throw EOSError("the table declares " + std::to_string(size) + " bytes, more than any SMBIOS table holds", 0);
+  }
+  table.Data.assign(size, 0);
   table.DmiRevision = static_cast<std::uint8_t>(IntegerProperty(*instance, "DmiRevision"));
   table.SMBIOSMajorVersion = static_cast<std::uint8_t>(IntegerProperty(*instance, "SMBIOSMajorVersion"));
   table.SMBIOSMinorVersion = static_cast<std::uint8_t>(IntegerProperty(*instance, "SMBIOSMinorVersion"));
