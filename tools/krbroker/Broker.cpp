@@ -1,5 +1,7 @@
 #include "tools/krbroker/Broker.h"
 
+#include <algorithm>
+
 #include "platform/System.h"
 #include "rtl/Base64.h"
 #include "rtl/Utf.h"
@@ -11,7 +13,32 @@ namespace kr::broker {
 
 namespace {
 
-std::string Text(const std::u16string& aText) { return Utf16ToUtf8(aText); }
+// Client-supplied text as it goes into a log line: control characters escaped, the length capped.
+std::string Text(const std::u16string& aText) {
+  constexpr std::size_t kMaxShown = 200;
+  std::u16string shown;
+  for (char16_t c : aText.substr(0, kMaxShown)) {
+    if (c < 32 || c == 127) {
+      static const char kHex[] = "0123456789ABCDEF";
+      shown += u"\\x";
+      shown += static_cast<char16_t>(kHex[c >> 4]);
+      shown += static_cast<char16_t>(kHex[c & 15]);
+    } else {
+      shown += c;
+    }
+  }
+  if (aText.size() > kMaxShown) shown += u"...";
+  return Utf16ToUtf8(shown);
+}
+
+bool SameAscii(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
 
 const std::u16string* FieldOf(const TMsgClientInfo& aEntry, const std::u16string& aName) {
   static const std::pair<const char16_t*, std::u16string TMsgClientInfo::*> kFields[] = {
@@ -61,6 +88,9 @@ std::uint16_t TBroker::Start(std::uint16_t aPort) {
   TPeerOptions options;
   options.Address = FConfig.Address;
   options.MaxFrameSize = FConfig.MaxFrameSize;
+  options.MaxFrameSizeBeforeAdmit = FConfig.MaxFrameSizeBeforeLogin;
+  options.MaxQueuedBytes = FConfig.MaxQueuedBytes;
+  options.MaxConnections = FConfig.MaxConnections;
   options.Record = false;
   options.OnCommand = [this](const TPeerFrame& aFrame) { Command(aFrame); };
   options.OnClosed = [this](std::size_t aConnection, const std::string& aReason) { Closed(aConnection, aReason); };
@@ -89,11 +119,14 @@ void TBroker::Stop() {
 }
 
 std::vector<TMsgClientInfo> TBroker::Directory() const {
+  std::vector<const TSession*> clients;
   std::lock_guard<std::mutex> lock(FLock);
-  std::vector<TMsgClientInfo> out = FServices;
   for (const auto& [connection, session] : FSessions) {
-    if (session.LoggedIn) out.push_back(session.Entry);
+    if (session.LoggedIn) clients.push_back(&session);
   }
+  std::sort(clients.begin(), clients.end(), [](const TSession* a, const TSession* b) { return a->LoginOrder < b->LoginOrder; });
+  std::vector<TMsgClientInfo> out = FServices;
+  for (const TSession* session : clients) out.push_back(session->Entry);
   return out;
 }
 
@@ -106,7 +139,7 @@ void TBroker::Command(const TPeerFrame& aFrame) {
     if (aFrame.Cmd == vx::kLoginRequest) Login(aFrame.Connection, aFrame.A);
     return;
   }
-  Message(aFrame.Connection, aFrame.Cmd, aFrame.A);
+  Message(aFrame.Connection, aFrame.A);  // whatever its command character, a client's data command is a message
 }
 
 void TBroker::Login(std::size_t aConnection, const std::u16string& aData) {
@@ -121,11 +154,14 @@ void TBroker::Login(std::size_t aConnection, const std::u16string& aData) {
     TSession& session = FSessions[aConnection];
     if (session.LoggedIn) return refuse("already logged in");
     if (entry.GUID.empty()) return refuse("the login data names no GUID");
+    // An identity is taken once, whatever the letter case the library's comparisons may ignore.
     for (const auto& [other, known] : FSessions) {
-      if (known.LoggedIn && known.Entry.GUID == entry.GUID) return refuse("GUID " + Text(entry.GUID) + " is connected already");
+      if (known.LoggedIn && SameAscii(known.Entry.GUID, entry.GUID)) {
+        return refuse("GUID " + Text(entry.GUID) + " is connected already");
+      }
     }
     for (const auto& service : FServices) {
-      if (service.GUID == entry.GUID || (!entry.ServiceID.empty() && service.ServiceID == entry.ServiceID)) {
+      if (SameAscii(service.GUID, entry.GUID) || SameAscii(service.ServiceID, entry.ServiceID)) {
         return refuse("the name of a built-in service");
       }
     }
@@ -134,8 +170,10 @@ void TBroker::Login(std::size_t aConnection, const std::u16string& aData) {
       if (value && *value == rule.Value) return refuse(Text(rule.Field) + " " + Text(rule.Value) + " is not admitted");
     }
     session.LoggedIn = true;
+    session.LoginOrder = ++FLogins;
     session.Entry = entry;
   }
+  FPeer->Admit(aConnection);
   const std::u16string welcome = u"Welcome " + entry.Name + u"@" + entry.Host;
   Log("connection " + std::to_string(aConnection) + " logged in: " + Text(entry.GUID) + " " + Text(entry.App) + " on " +
       Text(entry.Host) + " as " + Text(entry.Name) + "; answered A \"" + Text(welcome) + "\"");
@@ -164,7 +202,7 @@ void TBroker::Broadcast(char16_t aCmd, const std::u16string& aA, std::size_t aEx
   for (std::size_t connection : targets) FPeer->Send(connection, aCmd, aA);
 }
 
-void TBroker::Message(std::size_t aConnection, char16_t aCmd, const std::u16string& aA) {
+void TBroker::Message(std::size_t aConnection, const std::u16string& aA) {
   TMsgClientInfo sender;
   {
     std::lock_guard<std::mutex> lock(FLock);
@@ -176,10 +214,15 @@ void TBroker::Message(std::size_t aConnection, char16_t aCmd, const std::u16stri
     sender = session.Entry;
   }
   const TSocketMsg request(aA);
-  // A client speaks for itself only.
+  // A client speaks for itself only, and as a service only when it is that service.
   if (request.FromClientID != sender.GUID) {
     Log("connection " + std::to_string(aConnection) + " sent a message in the name of " + Text(request.FromClientID) +
         "; ignored");
+    return;
+  }
+  if (!request.FromServiceID.empty() && request.FromServiceID != sender.ServiceID) {
+    Log("connection " + std::to_string(aConnection) + " sent a message as the service " +
+        Text(request.FromServiceID) + "; ignored");
     return;
   }
   if (!request.ToServiceID.empty()) return Serve(aConnection, request);
@@ -192,7 +235,8 @@ void TBroker::Message(std::size_t aConnection, char16_t aCmd, const std::u16stri
         if (session.LoggedIn && session.Entry.GUID == guid) targets.push_back(connection);
       }
     }
-    for (std::size_t connection : targets) FPeer->Send(connection, aCmd, aA), ++delivered;
+    // Always as a message: "C", "D" and "L" are the broker's own directory commands, never a client's.
+    for (std::size_t connection : targets) FPeer->Send(connection, u'M', aA), ++delivered;
   }
   Log(Text(sender.GUID) + " -> " + std::to_string(delivered) + " client(s)");
 }

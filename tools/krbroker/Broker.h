@@ -30,6 +30,9 @@ struct TRefuseRule {
 struct TBrokerConfig {
   std::string Address = "127.0.0.1";
   std::size_t MaxFrameSize = 64u << 20;
+  std::size_t MaxFrameSizeBeforeLogin = 64u << 10;  // a connection that has not logged in sends little
+  std::size_t MaxQueuedBytes = 64u << 20;           // a client that does not read its messages is dropped
+  std::size_t MaxConnections = 1000;
   std::vector<TRefuseRule> Refuse;
   TLoginStore Logins;
   TUpdateStore Updates;
@@ -52,12 +55,13 @@ class TBroker {
  private:
   struct TSession {
     bool LoggedIn = false;
+    std::uint64_t LoginOrder = 0;
     TMsgClientInfo Entry;
   };
 
   void Command(const TPeerFrame& aFrame);
   void Login(std::size_t aConnection, const std::u16string& aData);
-  void Message(std::size_t aConnection, char16_t aCmd, const std::u16string& aA);
+  void Message(std::size_t aConnection, const std::u16string& aA);
   void Serve(std::size_t aConnection, const TSocketMsg& aRequest);
   void Closed(std::size_t aConnection, const std::string& aReason);
   std::u16string DirectoryText() const;
@@ -67,7 +71,8 @@ class TBroker {
   TBrokerConfig FConfig;
   std::vector<TMsgClientInfo> FServices;
   mutable std::mutex FLock;  // the sessions, for Directory() from other threads
-  std::map<std::size_t, TSession> FSessions;  // by connection, in order of acceptance
+  std::map<std::size_t, TSession> FSessions;  // by connection
+  std::uint64_t FLogins = 0;                  // counts logins: the directory lists clients in login order
   std::unique_ptr<TBrokerPeer> FPeer;
 };
 

@@ -28,6 +28,8 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
     std::deque<std::vector<std::uint8_t>> Outbox;
     std::atomic<bool> Open{true};
     std::size_t Index = 0;
+    std::size_t MaxFrameSize = 0;
+    std::size_t QueuedBytes = 0;
   };
 
   explicit Impl(TPeerOptions aOptions) : Options(std::move(aOptions)) {}
@@ -85,6 +87,13 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
         self->Bytes.emplace_back();
       }
       connection->Index = index;
+      connection->MaxFrameSize =
+          self->Options.MaxFrameSizeBeforeAdmit != 0 ? self->Options.MaxFrameSizeBeforeAdmit : self->Options.MaxFrameSize;
+      if (self->Options.MaxConnections != 0 && self->OpenConnections() > self->Options.MaxConnections) {
+        self->CloseConnection(*connection, false, "too many connections");
+        self->Accept();
+        return;
+      }
       if (self->Options.OnAccepted) {
         asio::error_code ignored;
         const auto remote = connection->Socket.remote_endpoint(ignored);
@@ -93,6 +102,13 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
       self->Read(index, connection);
       self->Accept();
     });
+  }
+
+  std::size_t OpenConnections() {
+    std::lock_guard<std::mutex> lock(Lock);
+    std::size_t n = 0;
+    for (const auto& connection : Connections) n += connection && connection->Open ? 1 : 0;
+    return n;
   }
 
   void Read(std::size_t aIndex, const std::shared_ptr<TConnection>& aConnection) {
@@ -133,7 +149,7 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
     TVxMemorySource source(aConnection.Chunk.data(), aSize);
     try {
       ReceiveFrames(
-          aConnection.Cache, source, Options.MaxFrameSize, fail,
+          aConnection.Cache, source, aConnection.MaxFrameSize, fail,
           [&](char16_t aCmd, const std::u16string& aA) {
             record(true, aCmd, aA);
             if (aCmd == vx::kLoginRequest && !Options.OnCommand) {
@@ -156,6 +172,11 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
 
   void Write(TConnection& aConnection, std::vector<std::uint8_t> aFrame) {
     if (!aConnection.Open) return;
+    aConnection.QueuedBytes += aFrame.size();
+    if (Options.MaxQueuedBytes != 0 && aConnection.QueuedBytes > Options.MaxQueuedBytes) {
+      CloseConnection(aConnection, false, "does not read what is sent to it");
+      return;
+    }
     aConnection.Outbox.push_back(std::move(aFrame));
     if (aConnection.Outbox.size() == 1) WriteFront(aConnection);
   }
@@ -166,6 +187,7 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
                       [self = shared_from_this(), connection = aConnection.shared_from_this()](
                           const asio::error_code& aError, std::size_t) {
                         if (aError || !connection->Open) return;
+                        connection->QueuedBytes -= connection->Outbox.front().size();
                         connection->Outbox.pop_front();
                         if (!connection->Outbox.empty()) self->WriteFront(*connection);
                       });
@@ -178,6 +200,7 @@ struct TBrokerPeer::Impl : std::enable_shared_from_this<TBrokerPeer::Impl> {
     if (aReset) aConnection.Socket.set_option(asio::socket_base::linger(true, 0), ignored);
     aConnection.Socket.close(ignored);
     aConnection.Outbox.clear();
+    aConnection.QueuedBytes = 0;
     if (!Options.Record) {
       // A long-running server keeps nothing of a closed connection; its pending handlers hold it till they end.
       std::lock_guard<std::mutex> lock(Lock);
@@ -194,14 +217,21 @@ TBrokerPeer::~TBrokerPeer() { Stop(); }
 std::uint16_t TBrokerPeer::Start(std::uint16_t aPort) {
   Stop();
   auto& impl = *FImpl;
-  impl.Context = std::make_unique<asio::io_context>();
-  impl.Acceptor = std::make_unique<tcp::acceptor>(*impl.Context);
-  const tcp::endpoint endpoint(asio::ip::make_address(impl.Options.Address), aPort);
-  impl.Acceptor->open(endpoint.protocol());
-  impl.Acceptor->set_option(asio::socket_base::reuse_address(true));
-  impl.Acceptor->bind(endpoint);
-  impl.Acceptor->listen();
-  impl.Port = impl.Acceptor->local_endpoint().port();
+  // Listening is set up first, so that a failure leaves nothing half started.
+  auto context = std::make_unique<asio::io_context>();
+  auto acceptor = std::make_unique<tcp::acceptor>(*context);
+  try {
+    const tcp::endpoint endpoint(asio::ip::make_address(impl.Options.Address), aPort);
+    acceptor->open(endpoint.protocol());
+    acceptor->set_option(asio::socket_base::reuse_address(true));
+    acceptor->bind(endpoint);
+    acceptor->listen();
+    impl.Port = acceptor->local_endpoint().port();
+  } catch (const std::exception& e) {
+    throw ESocketError("Cannot listen on " + impl.Options.Address + ":" + std::to_string(aPort) + ": " + e.what());
+  }
+  impl.Context = std::move(context);
+  impl.Acceptor = std::move(acceptor);
   impl.Accept();
   std::promise<std::thread::id> started;
   impl.Thread = std::thread([context = impl.Context.get(), &started] {
@@ -266,6 +296,11 @@ void TBrokerPeer::Send(std::size_t aConnection, char16_t aCmd, const std::u16str
 void TBrokerPeer::SendRaw(std::size_t aConnection, std::vector<std::uint8_t> aBytes) {
   auto connection = FImpl->Connection(aConnection);
   FImpl->OnServer([&] { FImpl->Write(*connection, std::move(aBytes)); });
+}
+
+void TBrokerPeer::Admit(std::size_t aConnection) {
+  auto connection = FImpl->Connection(aConnection);
+  FImpl->OnServer([&] { connection->MaxFrameSize = FImpl->Options.MaxFrameSize; });
 }
 
 void TBrokerPeer::Close(std::size_t aConnection) {

@@ -28,6 +28,12 @@ struct TPeerOptions {
   bool AcceptLogin = true;              // answer 'L' with 'A', else with 'R'
   std::u16string LoginAnswer = u"Welcome";
   std::size_t MaxFrameSize = 64u << 20;
+  // A connection not yet admitted (see Admit) may send frames up to this size only; 0: MaxFrameSize.
+  std::size_t MaxFrameSizeBeforeAdmit = 0;
+  // Bytes queued for a connection that does not read them; past this it is dropped. 0: no limit.
+  std::size_t MaxQueuedBytes = 0;
+  // Connections open at once; one more is closed at acceptance. 0: no limit.
+  std::size_t MaxConnections = 0;
   bool Record = true;                   // keep every frame and byte for Frames() and Received()
 
   // A server built on the peer takes the commands over: with OnCommand set, logins are not answered by the
@@ -47,7 +53,8 @@ class TBrokerPeer {
   TBrokerPeer(const TBrokerPeer&) = delete;
   TBrokerPeer& operator=(const TBrokerPeer&) = delete;
 
-  // Starts listening on aPort (0: an ephemeral port) and returns the port. Throws when it cannot listen.
+  // Starts listening on aPort (0: an ephemeral port) and returns the port. Throws kr::ESocketError saying why
+  // when it cannot listen; the peer is then stopped.
   std::uint16_t Start(std::uint16_t aPort = 0);
   // Goes down: closes the listener and every connection. Start(Port()) brings it back on the same port.
   void Stop();
@@ -60,6 +67,8 @@ class TBrokerPeer {
   std::size_t OpenCount() const;
 
   void Send(std::size_t aConnection, char16_t aCmd, const std::u16string& aA, bool aInternal = false);
+  // Lifts a connection's frame limit from MaxFrameSizeBeforeAdmit to MaxFrameSize (a server does so at login).
+  void Admit(std::size_t aConnection);
   void SendRaw(std::size_t aConnection, std::vector<std::uint8_t> aBytes);
   // Closes a connection normally, or with a reset (the client sees an error rather than an orderly close).
   void Close(std::size_t aConnection);

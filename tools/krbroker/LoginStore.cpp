@@ -50,7 +50,12 @@ TLoginStore TLoginStore::Load(const std::filesystem::path& aFile) {
       const auto it = login.find(aName);
       if (it == login.end()) return {};
       if (!it->is_string()) throw EConvertError("Login \"" + serial + "\": " + aName + " must be a text");
-      return Utf8ToUtf16(it->get<std::string>());
+      std::u16string value = Utf8ToUtf16(it->get<std::string>());
+      // The envelope cuts a value at these characters, and the comma text at a zero: no quoting carries them.
+      if (value.find_first_of(std::u16string(u"\r\n\x1d\x1f\0", 5)) != std::u16string::npos) {
+        throw EConvertError("Login \"" + serial + "\": " + aName + " holds a line break, a separator or a zero");
+      }
+      return value;
     };
     store.Add(Trimmed(Utf8ToUtf16(serial)), {field("Database"), field("Username"), field("Password")});
   }

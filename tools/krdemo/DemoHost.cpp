@@ -88,7 +88,7 @@ int TDemoHost::Run() {
     return 1;
   }
   if (FPingFailed || FLoginFailed || FUpdateFailed) {
-    Say("done, but a request could not be sent");
+    Say("done, but a round trip failed (see above)");
     return 1;
   }
   Say("done: every round trip completed");
@@ -126,7 +126,8 @@ bool TDemoHost::Done() const {
 std::string TDemoHost::Pending() const {
   if (!FSent) {
     return "the directory to show " + std::to_string(FOptions.ExpectClients) +
-           " client(s) and the services (is the broker running, and named in KR_MsgClient.cfg?)";
+           " client(s) and the services (is the broker running and named in KR_MsgClient.cfg, and did it accept "
+           "the login? its log says)";
   }
   std::string pending;
   auto add = [&](bool aAsked, bool aDone, const char* aWhat) {
@@ -149,7 +150,7 @@ void TDemoHost::StatusChanged() {
   // directory came) or its end.
   if (clients == 0 && services == 0) {
     if (FLastDirectory.empty()) {
-      Say("status changed: connected, waiting for the broker's directory");
+      Say("status changed: no directory yet");
     } else {
       Say("status changed: directory emptied (the connection closed or was lost)");
       FLastDirectory.clear();
@@ -162,7 +163,16 @@ void TDemoHost::StatusChanged() {
 }
 
 void TDemoHost::MessageText(const std::u16string& aText) {
-  if (FOptions.Verbose) Say("message text: " + Text(aText));
+  if (!FOptions.Verbose) return;
+  // A login answer carries a password in its Body: masked here too, unless asked for.
+  std::u16string shown = aText;
+  for (std::size_t at = shown.find(u"Password="); !FOptions.ShowPasswords && at != std::u16string::npos;
+       at = shown.find(u"Password=", at + 1)) {
+    const std::size_t value = at + 9;
+    const std::size_t end = shown.find_first_of(u",\"\x1d", value);
+    shown.replace(value, (end == std::u16string::npos ? shown.size() : end) - value, u"******");
+  }
+  Say("message text: " + Text(shown));
 }
 
 bool TDemoHost::OurReply(IKR_Msg& aMsg, const std::u16string& aRequest) {
@@ -178,6 +188,12 @@ void TDemoHost::Ping(IKR_MsgPing& aMsg) {
 
 void TDemoHost::DBLogin(IKR_MsgDBLogin& aMsg) {
   const TKR_MsgDBLoginData data = aMsg.GetData();
+  if (data.Database.empty() && data.Username.empty() && data.Password.empty()) {
+    Say("login data from " + Text(aMsg.GetHeader().FromServiceID) +
+        ": none (the service has no login for this machine's serial number)");
+    if (OurReply(aMsg, u"-login")) FLoginFailed = true;
+    return;
+  }
   Say("login data from " + Text(aMsg.GetHeader().FromServiceID) + ": database \"" + Text(data.Database) +
       "\", user \"" + Text(data.Username) + "\", password " + Mask(data.Password, FOptions.ShowPasswords));
   if (OurReply(aMsg, u"-login")) FLoginDone = true;
@@ -188,9 +204,14 @@ void TDemoHost::AppUpdate(IKR_MsgAppUpdate& aMsg) {
   // The reference broker sends an update's bytes base64-encoded; other content is shown as it came.
   const auto bytes = Base64Decode(Text(data.FileStream));
   const std::u16string shown = bytes ? platform::AnsiToUtf16(*bytes) : data.FileStream;
+  if (data.FileStream.empty()) {
+    Say("update from " + Text(aMsg.GetHeader().FromServiceID) + ": none (the service has no such update)");
+    if (OurReply(aMsg, u"-update")) FUpdateFailed = true;
+    return;
+  }
   Say("update from " + Text(aMsg.GetHeader().FromServiceID) + ": " +
       (bytes ? std::to_string(bytes->size()) + " bytes" : std::to_string(data.FileStream.size()) + " characters") +
-      ", \"" + Preview(shown) + "\"" + (data.FileStream.empty() ? " (the service had no such update)" : ""));
+      ", \"" + Preview(shown) + "\"");
   if (OurReply(aMsg, u"-update")) FUpdateDone = true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/MessageLoop.h"
 #include "rtl/Base64.h"
+#include "rtl/Exceptions.h"
 #include "rtl/Utf.h"
 #include "socketclient/uMsgConst.h"
 #include "socketclient/uSocketClient.h"
@@ -58,6 +59,8 @@ class Broker : public ::testing::Test {
     config.Logins.Add(u"SN-1", {u"sales", u"app user", u"p\"w,1"});
     config.Updates = TUpdateStore(Folder / "updates");
     config.Refuse.push_back({u"App", u"banned.exe"});
+    config.MaxQueuedBytes = 1 << 20;
+    std::ofstream(Folder / "updates" / "big.bin", std::ios::binary) << std::string(2 << 20, 'x');
     config.Log = [this](const std::string& aLine) {
       std::lock_guard<std::mutex> lock(LogLock);
       Log.push_back(aLine);
@@ -191,6 +194,98 @@ TEST_F(Broker, ClientSendingBadFramesIsDroppedAndTheOthersCarryOn) {
   good.Client.Send(u'M', good.Request(u"KR_BROKER", u"PING").Text());
   ASSERT_TRUE(Until([&] { return good.Messages.size() == 1; }));
   EXPECT_TRUE(good.Client.IsConnected());
+}
+
+
+TEST_F(Broker, ClientsCannotSpeakAsTheBrokerOrItsServices) {
+  TTestClient a(Port, u"a.exe"), b(Port, u"b.exe");
+  ASSERT_TRUE(Connect(a) && Connect(b));
+  ASSERT_TRUE(Until([&] { return a.DirectorySize() == 5; }));
+  // A directory list addressed to b: b gets it as a message, its directory stays the broker's.
+  TSocketMsg forged;
+  forged.FromClientID = a.Client.ClientGUID();
+  forged.ToClientIDs = b.Client.ClientGUID();
+  forged.Body = u"x";
+  a.Client.Send(u'L', forged.Text() + u"\x1fGUID=FAKE\x1dServiceID=KR_LOGIN\x1d");
+  ASSERT_TRUE(Until([&] { return b.Messages.size() == 1; }));
+  EXPECT_EQ(b.DirectorySize(), 5u);
+  // A message that claims to come from the login service is not passed on.
+  forged.FromServiceID = u"KR_LOGIN";
+  a.Client.Send(u'M', forged.Text());
+  a.Client.Send(u'M', a.Request(u"KR_BROKER", u"PING").Text());
+  ASSERT_TRUE(Until([&] { return a.Messages.size() == 1; }));
+  platform::RunFor(20ms);
+  EXPECT_EQ(b.Messages.size(), 1u);
+  EXPECT_NE(AllLog().find("as the service KR_LOGIN; ignored"), std::string::npos);
+
+  // Identities are taken once whatever their letter case, and services' names are reserved.
+  struct TCase {
+    std::u16string GUID;
+    std::u16string ServiceID;
+  };
+  std::u16string lower = a.Client.ClientGUID();
+  for (auto& c : lower) c = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+  for (const TCase& c : {TCase{lower, u""}, TCase{u"{NEW}", u"kr_login"}}) {
+    TTestClient impostor(Port, u"impostor.exe");
+    impostor.Client.SetClientGUID(c.GUID);
+    impostor.Client.SetClientServiceID(c.ServiceID);
+    impostor.Client.Start();
+    ASSERT_TRUE(Until([&] { return impostor.Logged("Login response (Accepted: False"); }));
+  }
+  EXPECT_EQ(Server->Directory().size(), 5u);
+}
+
+TEST_F(Broker, DirectoryListsClientsInLoginOrderForEveryone) {
+  // The first connection logs in second: the order is by login, not by connection.
+  auto raw = platform::CreateClientSocket();
+  raw->SetHost(u"127.0.0.1");
+  raw->SetPort(Port);
+  raw->Open();
+  ASSERT_TRUE(Until([&] { return raw->Connected(); }));
+  TTestClient a(Port, u"a.exe");
+  ASSERT_TRUE(Connect(a));
+  raw->SendStream(BuildFrame(u'L', u"GUID={RAW}\x1d" u"App=raw.exe\x1d", true));
+  ASSERT_TRUE(Until([&] { return a.DirectorySize() == 5; }));
+  TTestClient b(Port, u"b.exe");
+  ASSERT_TRUE(Connect(b));
+  ASSERT_TRUE(Until([&] { return a.DirectorySize() == 6; }));
+  for (const TTestClient* peer : {&a, &b}) {
+    ASSERT_EQ(peer->DirectorySize(), 6u);
+    EXPECT_EQ(peer->Client.Users()[3]->App, u"a.exe");
+    EXPECT_EQ(peer->Client.Users()[4]->App, u"raw.exe");
+    EXPECT_EQ(peer->Client.Users()[5]->App, u"b.exe");
+  }
+}
+
+TEST_F(Broker, BoundsWhatAClientCanMakeItHold) {
+  // Before login only small frames are taken.
+  auto raw = platform::CreateClientSocket();
+  bool closed = false;
+  raw->OnDisconnect = [&] { closed = true; };
+  raw->SetHost(u"127.0.0.1");
+  raw->SetPort(Port);
+  raw->Open();
+  ASSERT_TRUE(Until([&] { return raw->Connected(); }));
+  raw->SendStream(BuildFrame(u'M', std::u16string(100000, u'x'), false));
+  ASSERT_TRUE(Until([&] { return closed; }));
+  EXPECT_NE(AllLog().find("exceeds the limit of 65536 bytes"), std::string::npos);
+
+  // Replies pile up only so far for a client that does not read them.
+  TTestClient reader(Port, u"reader.exe");
+  ASSERT_TRUE(Connect(reader));
+  reader.Client.Send(u'M', reader.Request(u"KR_UPDATE", u"big.bin").Text());
+  ASSERT_TRUE(Until([&] { return !reader.Client.IsConnected(); }));
+  EXPECT_NE(AllLog().find("does not read what is sent to it"), std::string::npos);
+}
+
+TEST_F(Broker, StartFailsClearlyWhenThePortIsTaken) {
+  TBroker second{TBrokerConfig{}};
+  try {
+    second.Start(Port);
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot listen on 127.0.0.1:" + std::to_string(Port)), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ TEST(LoginStore, LoadsLoginsBySerialAndRefusesBrokenFiles) {
   EXPECT_THROW(TLoginStore::Load(TempFile("broken.json", "{\"SN\": ")), EConvertError);
   EXPECT_THROW(TLoginStore::Load(TempFile("wrong.json", R"({"SN": {"Password": 5}})")), EConvertError);
   EXPECT_THROW(TLoginStore::Load("/nonexistent/logins.json"), EFileError);
+  // Values the wire cannot carry are refused when the file is read, not cut on the way.
+  for (const char* value : {"a\\nb", "a\\rb", "a\\u001db", "a\\u0000b"}) {
+    EXPECT_THROW(TLoginStore::Load(TempFile("cut.json", std::string(R"({"SN": {"Password": ")") + value + "\"}}")),
+                 EConvertError)
+        << value;
+  }
 }
 
 TEST(LoginStore, CommaTextQuotesWhatNeedsIt) {

@@ -59,7 +59,7 @@ class Demo : public ::testing::Test {
 TEST_F(Demo, CompletesEveryRoundTripWithThePasswordMasked) {
   const TRun run = Run("--name tester --update v2.txt");
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
-  for (const char* line : {"[tester] status changed: connected", "service KR_LOGIN", "ping reply from KR_BROKER: \"PONG\"",
+  for (const char* line : {"[tester] status changed: no directory yet", "service KR_LOGIN", "ping reply from KR_BROKER: \"PONG\"",
                            "login data from KR_LOGIN: database \"db\", user \"user\", password ******",
                            "update from KR_UPDATE: 21 bytes, \"release 2\"", "[tester] done: every round trip completed"}) {
     EXPECT_NE(run.Output.find(line), std::string::npos) << line << "\n" << run.Output;
@@ -67,6 +67,14 @@ TEST_F(Demo, CompletesEveryRoundTripWithThePasswordMasked) {
   EXPECT_EQ(run.Output.find("hidden pw"), std::string::npos);
   EXPECT_NE(Run("--no-ping --no-login --show-passwords").Output.find("done"), std::string::npos);
   EXPECT_NE(Run("--no-ping --show-passwords").Output.find("password hidden pw"), std::string::npos);
+}
+
+TEST_F(Demo, AnEmptyAnswerIsAFailedRoundTripAndVerboseOutputStillMasks) {
+  const TRun missing = Run("--no-ping --verbose --update nonexistent.txt");
+  EXPECT_EQ(missing.ExitCode, 1) << missing.Output;
+  EXPECT_NE(missing.Output.find("update from KR_UPDATE: none (the service has no such update)"), std::string::npos);
+  EXPECT_NE(missing.Output.find("Password=******"), std::string::npos) << missing.Output;
+  EXPECT_EQ(missing.Output.find("hidden pw"), std::string::npos) << missing.Output;
 }
 
 TEST_F(Demo, FailsClearlyWithoutBrokerOrLibrary) {
