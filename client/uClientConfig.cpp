@@ -7,7 +7,7 @@
 
 #include "platform/CodePage.h"
 #include "rtl/Exceptions.h"
-#include "rtl/NameValue.h"
+#include "rtl/TextLines.h"
 #include "rtl/StrToInt.h"
 #include "rtl/Utf.h"
 
@@ -57,15 +57,17 @@ std::u16string DecodeConfigText(std::string_view aBytes) {
 }
 
 void ApplyConfigText(std::u16string_view aText, std::u16string& aHost, std::uint16_t& aPort) {
-  const auto host = FindValue(aText, u"HOST");
-  const auto port = FindValue(aText, u"Port");
+  static constexpr std::u16string_view kNames[] = {u"HOST", u"Port"};
+  std::u16string values[2];
+  bool found[2] = {};
+  ReadNameValues(SplitLines(aText), kNames, values, found);
   std::uint16_t newPort = aPort;
-  if (port) {
-    const std::int32_t value = StrToInt(*port);
+  if (found[1]) {
+    const std::int32_t value = StrToInt(values[1]);
     if (value < 0 || value > 65535) throw ERangeError();
     newPort = static_cast<std::uint16_t>(value);
   }
-  if (host) aHost = *host;
+  if (found[0]) aHost = std::move(values[0]);  // an empty HOST counts too
   aPort = newPort;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/System.h"
 #include "rtl/CommaText.h"
 #include "rtl/Exceptions.h"
-#include "rtl/NameValue.h"
+#include "rtl/TextLines.h"
 #include "smbios/uSMBIOS.h"
 #include "socketclient/uMsgConst.h"
 #include "socketclient/uSocketMsg.h"
@@ -178,38 +178,14 @@ std::int32_t TKR_MsgClient::GetServiceCount() { return static_cast<std::int32_t>
 // ---- Parsers ------------------------------------------------------------------------------------------------
 
 TKR_MsgKind TKR_MsgClient::ParseMsgHeader(const std::u16string& aText, TKR_MsgHeader& aHeader) {
-  struct TField {
-    std::u16string_view Name;
-    std::u16string TKR_MsgHeader::*Member;
-  };
-  static constexpr TField kFields[] = {
-      {u"FromServiceID", &TKR_MsgHeader::FromServiceID}, {u"FromClientID", &TKR_MsgHeader::FromClientID},
-      {u"ToClientIDs", &TKR_MsgHeader::ToClientIDs},     {u"ToServiceID", &TKR_MsgHeader::ToServiceID},
-      {u"SenderID", &TKR_MsgHeader::SenderID},           {u"TimeStamps", &TKR_MsgHeader::TimeStamps},
-      {u"Body", &TKR_MsgHeader::Body}};
-  TKR_MsgHeader header;
-  bool found[std::size(kFields)] = {};
-  // The separator, CR and LF all end lines; the empty lines that a CR LF pair would make carry no name.
-  const std::u16string_view text(aText);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && text[i] != MsgSeparator && text[i] != u'\r' && text[i] != u'\n') continue;
-    std::u16string_view name, value;
-    if (SplitNameValue(text.substr(start, i - start), name, value)) {
-      for (std::size_t f = 0; f < std::size(kFields); ++f) {
-        if (!found[f] && SameText(name, kFields[f].Name)) {
-          header.*kFields[f].Member = value;
-          found[f] = true;
-          break;
-        }
-      }
-    }
-    start = i + 1;
-  }
-  aHeader = std::move(header);
-  if (SameText(aHeader.FromServiceID, u"KR_BROKER")) return mkPing;
-  if (SameText(aHeader.FromServiceID, u"KR_LOGIN")) return mkDBLogin;
-  if (SameText(aHeader.FromServiceID, u"KR_UPDATE")) return mkAppUpdate;
+  // The header is the envelope under the names the host sees, read by the envelope's own rules.
+  TSocketMsg msg(aText);
+  aHeader = TKR_MsgHeader{std::move(msg.FromServiceID), std::move(msg.FromClientID), std::move(msg.ToClientIDs),
+                          std::move(msg.ToServiceID),   std::move(msg.SenderID),     std::move(msg.TimeStamps),
+                          std::move(msg.Body)};
+  if (SameTextAscii(aHeader.FromServiceID, u"KR_BROKER")) return mkPing;
+  if (SameTextAscii(aHeader.FromServiceID, u"KR_LOGIN")) return mkDBLogin;
+  if (SameTextAscii(aHeader.FromServiceID, u"KR_UPDATE")) return mkAppUpdate;
   return mkOther;
 }
 
@@ -217,14 +193,13 @@ TKR_MsgDBLoginData TKR_MsgClient::GetDBLoginData(IKR_MsgDBLogin* aMsg) {
   TKR_MsgDBLoginData data;
   if (!aMsg) return data;
   const TIntfPtr<IKR_MsgDBLogin> msg(aMsg);
-  bool database = false, username = false, password = false;
-  for (const std::u16string& item : SplitCommaText(msg->GetHeader().Body)) {
-    std::u16string_view name, value;
-    if (!SplitNameValue(item, name, value)) continue;
-    if (!database && SameText(name, u"Database")) data.Database = value, database = true;
-    else if (!username && SameText(name, u"Username")) data.Username = value, username = true;
-    else if (!password && SameText(name, u"Password")) data.Password = value, password = true;
-  }
+  const std::vector<std::u16string> items = SplitCommaText(msg->GetHeader().Body);
+  static constexpr std::u16string_view kNames[] = {u"Database", u"Username", u"Password"};
+  std::u16string values[3];
+  ReadNameValues(std::vector<std::u16string_view>(items.begin(), items.end()), kNames, values);
+  data.Database = std::move(values[0]);
+  data.Username = std::move(values[1]);
+  data.Password = std::move(values[2]);
   return data;
 }
 

@@ -80,11 +80,13 @@ bool SameTextAscii(std::u16string_view aLeft, std::u16string_view aRight) noexce
 }
 
 void ReadNameValues(const std::vector<std::u16string_view>& aLines, std::span<const std::u16string_view> aNames,
-                    std::span<std::u16string> aValues) {
+                    std::span<std::u16string> aValues, std::span<bool> aFound) {
   assert(aNames.size() == aValues.size());
+  assert(aFound.empty() || aFound.size() == aNames.size());
   std::vector<char> found(aNames.size(), 0);
   std::size_t missing = aNames.size();
   for (auto& value : aValues) value.clear();
+  for (bool& f : aFound) f = false;
   // One pass over the lines: the cost is the text's length times the (small, fixed) number of names.
   for (const std::u16string_view line : aLines) {
     if (missing == 0) break;
@@ -95,6 +97,7 @@ void ReadNameValues(const std::vector<std::u16string_view>& aLines, std::span<co
       if (found[k] || !SameTextAscii(name, aNames[k])) continue;
       aValues[k].assign(line.substr(eq + 1));
       found[k] = 1;
+      if (!aFound.empty()) aFound[k] = true;
       --missing;
       break;
     }

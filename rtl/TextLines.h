@@ -35,7 +35,8 @@ bool SameTextAscii(std::u16string_view aLeft, std::u16string_view aRight) noexce
 // letter case aside: everything after that "=" up to the end of the line, nothing trimmed. aValues[i] gets
 // the value for aNames[i], the empty text when no line has that name. Lines without "=" are skipped.
 // REQUIRES: aValues.size() == aNames.size().
+// aFound[i], when given, tells whether a line had the name aNames[i] (an empty value still counts).
 void ReadNameValues(const std::vector<std::u16string_view>& aLines, std::span<const std::u16string_view> aNames,
-                    std::span<std::u16string> aValues);
+                    std::span<std::u16string> aValues, std::span<bool> aFound = {});
 
 }  // namespace kr
