@@ -47,13 +47,6 @@ std::string CutFrames(TVxSocketCache& aCache, std::size_t aMaxFrameSize, std::ve
   return {};
 }
 
-// Decodes one payload into aText (reused between parts); the byte-order mark is not part of the text.
-void DecodePart(const std::uint8_t* aPayload, std::size_t aSize, std::u16string& aText) {
-  if (aSize >= 3 && aPayload[0] == 0xEF && aPayload[1] == 0xBB && aPayload[2] == 0xBF) aPayload += 3, aSize -= 3;
-  aText.clear();
-  Utf8ToUtf16(aPayload, aSize, aText);
-}
-
 }  // namespace
 
 std::size_t CheckedFrameSize(std::size_t aPayloadSize) {
@@ -131,12 +124,26 @@ void ReceiveFrames(TVxSocketCache& aCache, TVxByteSource& aSource, std::size_t a
   }
   std::u16string text;
   for (const TFramePart& part : parts) {
-    DecodePart(arrived.data() + part.Offset, part.Size, text);  // malformed UTF-8 raises here, at its turn
-    if (text.size() < 2) {
-      if (aOnFailure) aOnFailure(BufferReadingError("Invalid size of message part"));
-      continue;
+    const std::uint8_t* payload = arrived.data() + part.Offset;
+    std::size_t size = part.Size;
+    if (size >= 3 && payload[0] == 0xEF && payload[1] == 0xBB && payload[2] == 0xBF) payload += 3, size -= 3;
+    // Malformed UTF-8 raises while decoding, at its part's turn. Kind and command are one byte each in
+    // practice: then the argument is decoded straight into its own text, with no copy after.
+    char16_t kind, cmd;
+    std::u16string argument;
+    if (size >= 2 && payload[0] < 0x80 && payload[1] < 0x80) {
+      Utf8ToUtf16(payload + 2, size - 2, argument);
+      kind = payload[0], cmd = payload[1];
+    } else {
+      text.clear();
+      Utf8ToUtf16(payload, size, text);
+      if (text.size() < 2) {
+        if (aOnFailure) aOnFailure(BufferReadingError("Invalid size of message part"));
+        continue;
+      }
+      kind = text[0], cmd = text[1];
+      argument.assign(text, 2);
     }
-    const char16_t kind = text[0];
     const TVxCommandReceiver* receiver = kind == vx::kInternalKind ? &aOnInternal
                                          : kind == vx::kDataKind   ? &aOnData
                                                                    : nullptr;
@@ -144,7 +151,7 @@ void ReceiveFrames(TVxSocketCache& aCache, TVxByteSource& aSource, std::size_t a
       if (aOnFailure) aOnFailure(BufferReadingError("Invalid internal command"));
       continue;
     }
-    if (*receiver) (*receiver)(text[1], std::u16string(text, 2));
+    if (*receiver) (*receiver)(cmd, argument);
   }
 }
 
