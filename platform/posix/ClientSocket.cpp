@@ -1,7 +1,7 @@
 // Client socket on Asio: Asio resolves and connects; readiness waits drive the read notification and the
 // ordered send queue, and the bytes themselves move with plain non-blocking system calls.
 #include "platform/ClientSocket.h"
-#include "platform/ClientSocketEvents.h"
+#include "platform/ClientSocketState.h"
 
 #include <netdb.h>
 #include <sys/ioctl.h>
@@ -40,48 +40,34 @@ int LookupErrorCode(const asio::error_code& aError) {
   return aError.value() != 0 ? aError.value() : EAI_FAIL;
 }
 
-[[noreturn]] void RaiseSocketError(int aErrorCode) {
-  throw ESocketError("Asynchronous socket error " + std::to_string(aErrorCode));
-}
-
 class TPosixClientSocket;
 
 // Everything the pending Asio operations need. Their handlers hold it weakly, so that destroying the socket
 // object ends its notifications at once, also from inside one of them.
-struct TSocketState : std::enable_shared_from_this<TSocketState> {
-  enum class TPhase { Idle, LookingUp, Connecting, Open, Closed };
+struct TSocketState : TClientSocketState<TSocketState>, std::enable_shared_from_this<TSocketState> {
 
-  explicit TSocketState(TPosixClientSocket* aOwner)
-      : Loop(posix::CurrentLoop()), Owner(aOwner), Resolver(Loop->Context), Socket(Loop->Context) {}
+  explicit TSocketState(TClientSocket* aOwner)
+      : TClientSocketState(aOwner), Loop(posix::CurrentLoop()), Resolver(Loop->Context), Socket(Loop->Context) {}
 
   std::shared_ptr<posix::TLoop> Loop;  // first member: outlives the Asio objects below
-  TPosixClientSocket* Owner;           // null once the socket object is gone
   tcp::resolver Resolver;
   tcp::socket Socket;
   std::string Host;
   std::uint16_t Port = 0;
-  TPhase Phase = TPhase::Idle;
   std::deque<std::vector<std::uint8_t>> SendQueue;  // front is partly sent from SendOffset on
   std::size_t SendOffset = 0;
   bool WaitingToWrite = false;
-  bool Closing = false;       // OnDisconnect is running: a nested Close raises nothing
   unsigned Generation = 0;    // changes at every release: completions of earlier operations are stale
 
-  bool Alive() const { return Owner != nullptr; }
-  bool IsOpen() const { return Owner != nullptr && Phase == TPhase::Open; }
 
   void Open();
-  // A local close: an open connection raises OnDisconnect (once); an attempt ends silently.
-  void Close();
   void Abandon();
   bool SendStream(std::vector<std::uint8_t>&& aBuffer);
 
- private:
+  // Gives up the handle, the lookup and the queue.
   void Release();
-  void CloseWithNotification();
-  // Raises OnError for a failure that ends the connection or the attempt, then closes, also when the handler
-  // throws; returns the code as the handler left it.
-  int NotifyErrorThenClose(TErrorEvent aEvent, int aErrorCode);
+
+ private:
   void OnResolved(const asio::error_code& aError, const tcp::resolver::results_type& aResults);
   void OnConnected(const asio::error_code& aError);
   void WaitRead();
@@ -90,8 +76,6 @@ struct TSocketState : std::enable_shared_from_this<TSocketState> {
   void OnWritable();
   // Writes as much of the queue as the socket takes now; returns the errno of a failure, 0 otherwise.
   int Flush();
-  void SendFailed(int aErrorCode);
-  void Notify(TClientSocket::TNotify TClientSocket::*aEvent);
   // Waits for the next bytes when the notification ends, however its handler ended: a handler's exception
   // is discarded at delivery and must not leave an open connection unread.
   struct TReadOnAfterwards {
@@ -100,8 +84,6 @@ struct TSocketState : std::enable_shared_from_this<TSocketState> {
       if (S.IsOpen()) S.WaitRead();
     }
   };
-  // Raises OnError; returns the code as the handler left it.
-  int NotifyError(TErrorEvent aEvent, int aErrorCode);
 };
 
 class TPosixClientSocket final : public TClientSocket {
@@ -134,11 +116,6 @@ class TPosixClientSocket final : public TClientSocket {
   std::shared_ptr<TSocketState> FState;
 };
 
-void TSocketState::Notify(TClientSocket::TNotify TClientSocket::*aEvent) { RaiseNotification(Owner, aEvent); }
-
-int TSocketState::NotifyError(TErrorEvent aEvent, int aErrorCode) {
-  return RaiseErrorNotification(Owner, aEvent, aErrorCode);
-}
 
 void TSocketState::Open() {
   if (Phase != TPhase::Idle && Phase != TPhase::Closed) return;
@@ -261,46 +238,6 @@ void TSocketState::OnWritable() {
   if (const int error = Flush()) SendFailed(error);
 }
 
-void TSocketState::SendFailed(int aErrorCode) {
-  auto keep = shared_from_this();
-  const int code = NotifyErrorThenClose(eeSend, aErrorCode);
-  if (code != 0) RaiseSocketError(code);
-  throw EAbort();
-}
-
-int TSocketState::NotifyErrorThenClose(TErrorEvent aEvent, int aErrorCode) {
-  auto keep = shared_from_this();
-  int code = 0;
-  try {
-    code = NotifyError(aEvent, aErrorCode);
-  } catch (...) {
-    CloseWithNotification();
-    throw;
-  }
-  CloseWithNotification();
-  return code;
-}
-
-void TSocketState::Close() {
-  if (Phase == TPhase::Open) {
-    CloseWithNotification();
-  } else if (Phase == TPhase::LookingUp || Phase == TPhase::Connecting) {
-    Release();  // no connection stood: nothing to notify
-  }
-}
-
-void TSocketState::CloseWithNotification() {
-  if (Closing || Phase == TPhase::Idle || Phase == TPhase::Closed) return;
-  auto keep = shared_from_this();
-  Closing = true;
-  // The handle goes whatever the handler does; it still reads as connected while the handler runs.
-  struct TReleaseAtEnd {
-    TSocketState& S;
-    ~TReleaseAtEnd() { S.Release(); }
-  } release{*this};
-  Notify(&TClientSocket::OnDisconnect);
-}
-
 void TSocketState::Release() {
   asio::error_code ignored;
   Resolver.cancel();
@@ -308,9 +245,8 @@ void TSocketState::Release() {
   SendQueue.clear();
   SendOffset = 0;
   WaitingToWrite = false;
-  Closing = false;
   ++Generation;
-  Phase = TPhase::Closed;
+  Released();
 }
 
 void TSocketState::Abandon() {

@@ -3,7 +3,7 @@
 // WSAAsyncSelect messages. Each Open makes a new window, so that messages still queued for an earlier
 // connection go with the old one.
 #include "platform/ClientSocket.h"
-#include "platform/ClientSocketEvents.h"
+#include "platform/ClientSocketState.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,10 +23,6 @@ using win32::TMessageTarget;
 constexpr UINT kSocketMessage = WM_APP + 1;     // WSAAsyncSelect: wParam the socket, lParam event and error
 constexpr UINT kLookupMessage = WM_APP + 2;     // the name lookup has ended
 constexpr UINT kReadCheckMessage = WM_APP + 3;  // bytes may still be pending after a read notification
-
-[[noreturn]] void RaiseSocketError(int aErrorCode) {
-  throw ESocketError("Asynchronous socket error " + std::to_string(aErrorCode));
-}
 
 // One name lookup. The thread pool holds it until the lookup ends, also when the socket has gone by then:
 // the result is then dropped unseen.
@@ -58,16 +54,13 @@ void CALLBACK LookupDone(DWORD aError, DWORD, LPWSAOVERLAPPED aOverlapped) {
 
 class TWin32ClientSocket;
 
-struct TSocketState final : TMessageTarget, std::enable_shared_from_this<TSocketState> {
-  enum class TPhase { Idle, LookingUp, Connecting, Open, Closed };
+struct TSocketState final : TMessageTarget, TClientSocketState<TSocketState>, std::enable_shared_from_this<TSocketState> {
 
-  explicit TSocketState(TWin32ClientSocket* aOwner) : Owner(aOwner) {}
+  explicit TSocketState(TClientSocket* aOwner) : TClientSocketState(aOwner) {}
 
-  TWin32ClientSocket* Owner;  // null once the socket object is gone
   HWND Window = nullptr;
   std::u16string Host;
   std::uint16_t Port = 0;
-  TPhase Phase = TPhase::Idle;
   std::shared_ptr<TLookup> Lookup;
   const ADDRINFOEXW* NextAddress = nullptr;  // in Lookup's result: what to try after a refused connect
   SOCKET Socket = INVALID_SOCKET;
@@ -77,10 +70,7 @@ struct TSocketState final : TMessageTarget, std::enable_shared_from_this<TSocket
   bool ReadCheckPosted = false;
   bool PeerClosed = false;       // FD_CLOSE came; the close follows once nothing is pending
   int CloseError = 0;
-  bool Closing = false;          // OnDisconnect is running: a nested Close raises nothing
 
-  bool Alive() const { return Owner != nullptr; }
-  bool IsOpen() const { return Owner != nullptr && Phase == TPhase::Open; }
   std::size_t Pending() const {
     u_long pending = 0;
     if (Socket == INVALID_SOCKET || ioctlsocket(Socket, FIONREAD, &pending) != 0) return 0;
@@ -88,19 +78,15 @@ struct TSocketState final : TMessageTarget, std::enable_shared_from_this<TSocket
   }
 
   void Open();
-  // A local close: an open connection raises OnDisconnect (once); an attempt ends silently.
-  void Close();
   void Abandon();
   bool SendStream(std::vector<std::uint8_t>&& aBuffer);
 
   void OnMessage(UINT aMessage, WPARAM aWParam, LPARAM aLParam) override;
 
- private:
+  // Gives up the handle, the lookup and the queue.
   void Release();
-  void CloseWithNotification();
-  // Raises OnError for a failure that ends the connection or the attempt, then closes, also when the handler
-  // throws; returns the code as the handler left it.
-  int NotifyErrorThenClose(TErrorEvent aEvent, int aErrorCode);
+
+ private:
   void OnLookupDone();
   void ConnectNext(int aLastError);
   void OnConnectDone(int aError);
@@ -109,10 +95,6 @@ struct TSocketState final : TMessageTarget, std::enable_shared_from_this<TSocket
   void PostReadCheck();
   // Writes as much of the queue as the socket takes now; returns the error code of a failure, 0 otherwise.
   int Flush();
-  void SendFailed(int aErrorCode);
-  void Notify(TClientSocket::TNotify TClientSocket::*aEvent);
-  // Raises OnError; returns the code as the handler left it.
-  int NotifyError(TErrorEvent aEvent, int aErrorCode);
 };
 
 class TWin32ClientSocket final : public TClientSocket {
@@ -140,11 +122,6 @@ class TWin32ClientSocket final : public TClientSocket {
   std::shared_ptr<TSocketState> FState;
 };
 
-void TSocketState::Notify(TClientSocket::TNotify TClientSocket::*aEvent) { RaiseNotification(Owner, aEvent); }
-
-int TSocketState::NotifyError(TErrorEvent aEvent, int aErrorCode) {
-  return RaiseErrorNotification(Owner, aEvent, aErrorCode);
-}
 
 void TSocketState::OnMessage(UINT aMessage, WPARAM aWParam, LPARAM aLParam) {
   try {
@@ -342,46 +319,6 @@ int TSocketState::Flush() {
   return 0;
 }
 
-void TSocketState::SendFailed(int aErrorCode) {
-  auto keep = shared_from_this();
-  const int code = NotifyErrorThenClose(eeSend, aErrorCode);
-  if (code != 0) RaiseSocketError(code);
-  throw EAbort();
-}
-
-int TSocketState::NotifyErrorThenClose(TErrorEvent aEvent, int aErrorCode) {
-  auto keep = shared_from_this();
-  int code = 0;
-  try {
-    code = NotifyError(aEvent, aErrorCode);
-  } catch (...) {
-    CloseWithNotification();
-    throw;
-  }
-  CloseWithNotification();
-  return code;
-}
-
-void TSocketState::Close() {
-  if (Phase == TPhase::Open) {
-    CloseWithNotification();
-  } else if (Phase == TPhase::LookingUp || Phase == TPhase::Connecting) {
-    Release();  // no connection stood: nothing to notify
-  }
-}
-
-void TSocketState::CloseWithNotification() {
-  if (Closing || Phase == TPhase::Idle || Phase == TPhase::Closed) return;
-  auto keep = shared_from_this();
-  Closing = true;
-  // The handle goes whatever the handler does; it still reads as connected while the handler runs.
-  struct TReleaseAtEnd {
-    TSocketState& S;
-    ~TReleaseAtEnd() { S.Release(); }
-  } release{*this};
-  Notify(&TClientSocket::OnDisconnect);
-}
-
 void TSocketState::Release() {
   NextAddress = nullptr;
   if (Lookup) {
@@ -397,8 +334,7 @@ void TSocketState::Release() {
   WaitingToWrite = false;
   ReadCheckPosted = false;
   PeerClosed = false;
-  Closing = false;
-  Phase = TPhase::Closed;
+  Released();
 }
 
 void TSocketState::Abandon() {
